@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+namespace engine::platformtest {
+
+// A fresh folder under the system temp folder, removed with everything in it
+// when the test ends.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& tag) {
+        std::random_device entropy;
+        m_path = std::filesystem::temp_directory_path() /
+                 ("veradell-" + tag + "-" + std::to_string(getpid()) + "-" + std::to_string(entropy()));
+        std::filesystem::create_directories(m_path);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+
+    std::filesystem::path write(const std::filesystem::path& relative, const std::string& text) const {
+        std::filesystem::path file = m_path / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+        return file;
+    }
+
+    static std::string read(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+private:
+    std::filesystem::path m_path;
+};
+
+} // namespace engine::platformtest

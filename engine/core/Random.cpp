@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include "engine/core/World.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,9 +19,9 @@ std::uint32_t rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); 
 
 } // namespace
 
-Random::Random(std::uint64_t seed) { reseed(seed); }
+RandomGenerator::RandomGenerator(std::uint64_t seed) { reseed(seed); }
 
-void Random::reseed(std::uint64_t seed) {
+void RandomGenerator::reseed(std::uint64_t seed) {
     std::uint64_t a = splitmix64(seed);
     std::uint64_t b = splitmix64(seed);
     // splitmix64 mixes distinct inputs to distinct outputs, so a and b are never both zero.
@@ -29,7 +31,7 @@ void Random::reseed(std::uint64_t seed) {
     m_state[3] = static_cast<std::uint32_t>(b >> 32);
 }
 
-std::uint32_t Random::next() {
+std::uint32_t RandomGenerator::next() {
     std::uint32_t result = rotl(m_state[1] * 5, 7) * 9;
     std::uint32_t t = m_state[1] << 9;
     m_state[2] ^= m_state[0];
@@ -41,19 +43,19 @@ std::uint32_t Random::next() {
     return result;
 }
 
-float Random::value() {
+float RandomGenerator::value() {
     // 24 bits over 2^24 - 1 steps: every step is exact in a float and 1 is reachable.
     return static_cast<float>(next() >> 8) / 16777215.0f;
 }
 
-float Random::range(float a, float b) {
+float RandomGenerator::range(float a, float b) {
     float t = value();
     // This blend lands exactly on a and b at the ends; the clamp removes rounding overshoot.
     float v = a * (1.0f - t) + b * t;
     return std::clamp(v, std::min(a, b), std::max(a, b));
 }
 
-int Random::range(int a, int b) {
+int RandomGenerator::range(int a, int b) {
     if (b <= a) return a;
     std::uint32_t span = static_cast<std::uint32_t>(static_cast<std::int64_t>(b) - a);
     // Lemire's multiply-and-reject: unbiased without a division in the common case.
@@ -69,7 +71,7 @@ int Random::range(int a, int b) {
     return static_cast<int>(static_cast<std::int64_t>(a) + static_cast<std::int64_t>(m >> 32));
 }
 
-Vec3 Random::insideUnitSphere() {
+Vec3 RandomGenerator::insideUnitSphere() {
     while (true) {
         float x = range(-1.0f, 1.0f);
         float y = range(-1.0f, 1.0f);
@@ -79,7 +81,7 @@ Vec3 Random::insideUnitSphere() {
     }
 }
 
-Vec3 Random::onUnitSphere() {
+Vec3 RandomGenerator::onUnitSphere() {
     while (true) {
         Vec3 p = insideUnitSphere();
         float lengthSquared = p.sqrLength();
@@ -90,5 +92,11 @@ Vec3 Random::onUnitSphere() {
         }
     }
 }
+
+float Random::value() { return World::current().random().value(); }
+float Random::range(float a, float b) { return World::current().random().range(a, b); }
+int Random::range(int a, int b) { return World::current().random().range(a, b); }
+Vec3 Random::insideUnitSphere() { return World::current().random().insideUnitSphere(); }
+Vec3 Random::onUnitSphere() { return World::current().random().onUnitSphere(); }
 
 } // namespace engine

@@ -8,9 +8,9 @@ namespace engine {
 
 // Seedable uniform random numbers, the same sequence on every platform
 // (xoshiro128** seeded through splitmix64; no std distributions).
-class Random {
+class RandomGenerator {
 public:
-    explicit Random(std::uint64_t seed = 0);
+    explicit RandomGenerator(std::uint64_t seed = 0);
 
     void reseed(std::uint64_t seed);
 
@@ -24,6 +24,15 @@ private:
     std::uint32_t next();
 
     std::uint32_t m_state[4];
+};
+
+// Facade over the current world's seeded generator.
+struct Random {
+    static float value();
+    static float range(float a, float b);
+    static int range(int a, int b);
+    static Vec3 insideUnitSphere();
+    static Vec3 onUnitSphere();
 };
 
 } // namespace engine

@@ -41,7 +41,7 @@ World::World(const WorldSettings& settings) : m_settings(settings) {
     m_log.setMinimumLevel(settings.logLevel);
     m_log.setEcho(settings.echoLog);
     m_log.setCapture(settings.captureLog);
-    m_random = std::make_unique<Random>(settings.seed);
+    m_random = std::make_unique<RandomGenerator>(settings.seed);
     m_clock = std::make_unique<Clock>();
     if (settings.date) m_clock->setOverride(*settings.date, [this] { return m_time.realSinceStart; });
     m_device = std::make_unique<DeviceInfo>();
@@ -51,6 +51,7 @@ World::World(const WorldSettings& settings) : m_settings(settings) {
         m_prefs = std::make_unique<PrefsStore>();
     } else {
         m_device->setDataFolder(settings.dataFolder);
+        if (auto folder = m_device->ensureDataFolder(); !folder.ok) m_log.write(LogLevel::Error, folder.error);
         auto report = [this](const std::string& message) { m_log.write(LogLevel::Error, message); };
         m_prefs = std::make_unique<PrefsStore>(PrefsStore::open(settings.dataFolder / "prefs.json", report));
     }

@@ -27,7 +27,7 @@ namespace engine {
 class Clock;
 class DeviceInfo;
 class PrefsStore;
-class Random;
+class RandomGenerator;
 class ResourceLoader;
 class RoutineScheduler;
 
@@ -96,7 +96,7 @@ public:
     TimeState& time() { return m_time; }
     const TimeState& time() const { return m_time; }
     Logger& log() { return m_log; }
-    Random& random() { return *m_random; }
+    RandomGenerator& random() { return *m_random; }
     RoutineScheduler& routines() { return *m_routines; }
     SceneManager& scenes() { return *m_scenes; }
     PrefsStore& prefs() { return *m_prefs; }
@@ -174,7 +174,7 @@ private:
     World* m_previous = nullptr;
     TimeState m_time;
     Logger m_log;
-    std::unique_ptr<Random> m_random;
+    std::unique_ptr<RandomGenerator> m_random;
     std::unique_ptr<Clock> m_clock;
     std::unique_ptr<PrefsStore> m_prefs;
     std::unique_ptr<ResourceLoader> m_resources;

@@ -131,8 +131,6 @@ Vec3 Quat::eulerAngles() const {
 
 void Quat::toAngleAxis(float& degrees, Vec3& axis) const {
     Quat q = normalized();
-    // q and -q are the same rotation; the one with w >= 0 turns by at most 180 degrees.
-    if (q.w < 0.0f) q = Quat(-q.x, -q.y, -q.z, -q.w);
     Vec3 v(q.x, q.y, q.z);
     float sinHalf = v.length();
     if (sinHalf < 1e-7f) {
@@ -140,8 +138,10 @@ void Quat::toAngleAxis(float& degrees, Vec3& axis) const {
         axis = Vec3::right();
         return;
     }
-    degrees = 2.0f * std::atan2(sinHalf, q.w) * math::kRad2Deg;
-    axis = v / sinHalf;
+    // q and -q are the same rotation; reading it with w >= 0 gives the turn of at most 180
+    // degrees. A w within float noise of 0 is a half turn about the axis as given.
+    degrees = 2.0f * std::atan2(sinHalf, std::fabs(q.w)) * math::kRad2Deg;
+    axis = (q.w < -1e-6f ? -v : v) / sinHalf;
 }
 
 Quat Quat::normalized() const {

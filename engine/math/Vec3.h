@@ -73,7 +73,8 @@ struct Vec3 {
     static Vec3 projectOnPlane(const Vec3& v, const Vec3& planeNormal);
     static Vec3 reflect(const Vec3& direction, const Vec3& normal);
     static Vec3 clampMagnitude(const Vec3& v, float maxLength);
-    // Some unit vector at right angles to v (zero for a zero v).
+    // A unit vector at right angles to v, as close to up as it can be (right when v is nearly
+    // vertical; up for a zero v).
     static Vec3 perpendicular(const Vec3& v);
     // Vector form of math::smoothDamp: the same spring, with maxSpeed limiting the speed.
     static Vec3 smoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime, float maxSpeed,

@@ -10,7 +10,7 @@
 namespace engine {
 namespace {
 
-std::vector<float> draws(Random& random) {
+std::vector<float> draws(RandomGenerator& random) {
     std::vector<float> out;
     for (int i = 0; i < 20; ++i) {
         out.push_back(random.value());
@@ -22,21 +22,21 @@ std::vector<float> draws(Random& random) {
 }
 
 TEST(Random, theSameSeedGivesTheSameSequence) {
-    Random a(42);
-    Random b(42);
+    RandomGenerator a(42);
+    RandomGenerator b(42);
     EXPECT_EQ(draws(a), draws(b));
 
-    Random other(43);
-    Random again(42);
+    RandomGenerator other(43);
+    RandomGenerator again(42);
     EXPECT_NE(draws(other), draws(again));
 
     a.reseed(42);
-    Random fresh(42);
+    RandomGenerator fresh(42);
     EXPECT_EQ(draws(a), draws(fresh));
 }
 
 TEST(Random, intRangeExcludesTheUpperBoundAndReachesEveryValue) {
-    Random random(7);
+    RandomGenerator random(7);
     std::set<int> seen;
     for (int i = 0; i < 1000; ++i) {
         int v = random.range(-1, 2);
@@ -54,7 +54,7 @@ TEST(Random, intRangeExcludesTheUpperBoundAndReachesEveryValue) {
 }
 
 TEST(Random, floatsStayWithinTheirClosedRanges) {
-    Random random(3);
+    RandomGenerator random(3);
     for (int i = 0; i < 2000; ++i) {
         float v = random.value();
         ASSERT_GE(v, 0.0f);
@@ -70,7 +70,7 @@ TEST(Random, floatsStayWithinTheirClosedRanges) {
 }
 
 TEST(Random, spherePointsLieInsideAndOnTheUnitSphere) {
-    Random random(11);
+    RandomGenerator random(11);
     for (int i = 0; i < 500; ++i) {
         ASSERT_LE(random.insideUnitSphere().sqrLength(), 1.0f);
         ASSERT_NEAR(random.onUnitSphere().length(), 1.0f, 1e-5f);

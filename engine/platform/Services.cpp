@@ -1,0 +1,33 @@
+#include "engine/platform/Services.h"
+
+#include "engine/core/Clock.h"
+#include "engine/core/World.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/platform/Resources.h"
+
+namespace engine {
+namespace {
+
+DeviceInfo& device() { return World::current().device(); }
+
+} // namespace
+
+std::optional<std::string> Resources::loadText(std::string_view path) {
+    return World::current().resources().loadText(path);
+}
+
+std::string Device::language() { return device().language(); }
+int Device::screenWidth() { return device().screenWidth(); }
+int Device::screenHeight() { return device().screenHeight(); }
+bool Device::supportsVibration() { return device().supportsVibration(); }
+bool Device::isTvMode() { return device().isTvMode(); }
+std::filesystem::path Device::dataFolder() { return device().dataFolder(); }
+std::string Device::appVersion() { return DeviceInfo::appVersion(); }
+DateTime Device::now() { return World::current().clock().now(); }
+bool Device::openUrl(const std::string& url) { return device().openUrl(url); }
+void Device::quit() { device().requestQuit(); }
+bool Device::cursorVisible() { return device().cursorVisible(); }
+void Device::setCursorVisible(bool visible) { device().setCursorVisible(visible); }
+void Device::reclaimMemory() { device().reclaimMemory(); }
+
+} // namespace engine

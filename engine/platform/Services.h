@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/core/DateTime.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Facade over the current world's text resources under assets/.
+struct Resources {
+    static std::optional<std::string> loadText(std::string_view path);
+};
+
+// Facade over the current world's device: language, screen, data folder,
+// local time, browser, quit.
+struct Device {
+    static std::string language();
+    static int screenWidth();
+    static int screenHeight();
+    static bool supportsVibration();
+    static bool isTvMode();
+    static std::filesystem::path dataFolder();
+    static std::string appVersion();
+    static DateTime now();
+    static bool openUrl(const std::string& url);
+    static void quit();
+    static bool cursorVisible();
+    static void setCursorVisible(bool visible);
+    static void reclaimMemory();
+};
+
+} // namespace engine

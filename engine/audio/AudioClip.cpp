@@ -35,8 +35,7 @@ std::string_view fourCc(const std::vector<std::uint8_t>& bytes, std::size_t at) 
 
 // Empty when the format is one we can play.
 std::string checkFormat(const WavFormat& f) {
-    if (f.tag != 1)
-        return "format tag " + std::to_string(f.tag) + " is not PCM; only 8- or 16-bit PCM is supported";
+    if (f.tag != 1) return "format tag " + std::to_string(f.tag) + " is not PCM; only 8- or 16-bit PCM is supported";
     if (f.channels != 1 && f.channels != 2)
         return std::to_string(f.channels) + " channels; only mono or stereo is supported";
     if (f.bitsPerSample != 8 && f.bitsPerSample != 16)

@@ -45,8 +45,7 @@ public:
     const std::vector<std::string>& groups() const { return m_groups; }
 
     // The first snapshot added is the current one from the start.
-    std::shared_ptr<AudioMixerSnapshot> addSnapshot(std::string name, float volume = 1.0f,
-                                                    float lowPassHz = 22000.0f);
+    std::shared_ptr<AudioMixerSnapshot> addSnapshot(std::string name, float volume = 1.0f, float lowPassHz = 22000.0f);
     std::shared_ptr<AudioMixerSnapshot> findSnapshot(std::string_view name);
 
     const AudioMixerSnapshot* currentSnapshot() const { return m_current; }

@@ -15,7 +15,7 @@ bool AudioSource::isPlaying() const {
 
 void AudioSource::play() {
     if (!object().activeInHierarchy() || !enabled()) {
-        Log::warning("Can not play a disabled audio source", this);
+        world().log().write(LogLevel::Warning, "Can not play a disabled audio source", this);
         return;
     }
     if (!clip) return;
@@ -45,11 +45,11 @@ void AudioSource::unPause() { m_state.paused = false; }
 
 void AudioSource::playOneShot(std::shared_ptr<const AudioClip> shot, float volumeScale) {
     if (!shot) {
-        Log::error("playOneShot was given no clip", this);
+        world().log().write(LogLevel::Error, "playOneShot was given no clip", this);
         return;
     }
     if (!object().activeInHierarchy() || !enabled()) {
-        Log::warning("Can not play a disabled audio source", this);
+        world().log().write(LogLevel::Warning, "Can not play a disabled audio source", this);
         return;
     }
     m_state.oneShots.push_back({std::move(shot), volumeScale, 0.0f});

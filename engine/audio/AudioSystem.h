@@ -39,10 +39,10 @@ public:
     std::shared_ptr<AudioMixer> findMixer(std::string_view name) const;
     const std::vector<std::shared_ptr<AudioMixer>>& mixers() const { return m_mixers; }
 
-    // The gain the source is heard with: volume, then for its 3D part a
-    // linear roll-off from 1 at minDistance to 0 at maxDistance from the
-    // listener (no listener: heard as at the listener), blended with the 2D
-    // part by spatialBlend, times the volume of the mixer its group routes to.
+    // The gain the source is heard with: its volume times a blend, by
+    // spatialBlend, of 1 (2D) and a linear roll-off from 1 at minDistance to
+    // 0 at maxDistance from the listener (no listener: heard as at the
+    // listener), times the volume of the mixer its group routes to.
     float computeGain(const AudioSource& source) const;
 
 private:

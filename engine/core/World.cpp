@@ -375,10 +375,7 @@ void World::runPendingStarts() {
 // ---- phase lists -----------------------------------------------------------
 
 void World::insertSorted(PhaseList& list, Component& c) {
-    if (list.holes) {
-        std::erase(list.members, nullptr);
-        list.holes = false;
-    }
+    purgeLeaving();
     auto at = std::upper_bound(list.members.begin(), list.members.end(), &c, [](const Component* a, const Component* b) {
         return a->m_order != b->m_order ? a->m_order < b->m_order : a->m_sequence < b->m_sequence;
     });
@@ -396,29 +393,30 @@ void World::joinPhaseLists(Component& c) {
     }
 }
 
+// Removal is batched: a destroyed component is only remembered here and the
+// lists drop every remembered one in a single pass before they are used again.
 void World::leavePhaseLists(Component& c) {
+    if (c.callbackBits() & (kFrameCallback | kAfterFrameCallback | kPhysicsStepCallback)) m_leaving.insert(&c);
+}
+
+void World::purgeLeaving() {
+    if (m_leaving.empty()) return;
     for (PhaseList* list : {&m_frameList, &m_afterFrameList, &m_physicsList}) {
-        if (!(c.callbackBits() & list->bit)) continue;
-        for (auto& member : list->members)
-            if (member == &c) {
-                member = nullptr;
-                list->holes = true;
-            }
-        std::erase(list->joining, &c);
+        std::erase_if(list->members, [&](const Component* c) { return m_leaving.count(c) != 0; });
+        std::erase_if(list->joining, [&](const Component* c) { return m_leaving.count(c) != 0; });
     }
+    m_leaving.clear();
 }
 
 void World::compact(PhaseList& list) {
-    if (list.holes) {
-        std::erase(list.members, nullptr);
-        list.holes = false;
-    }
+    purgeLeaving();
     auto joining = std::move(list.joining);
     list.joining.clear();
     for (Component* c : joining) insertSorted(list, *c);
 }
 
 void World::runPhase(PhaseList& list, void (Component::*callback)(), const char* what) {
+    purgeLeaving();
     list.iterating = true;
     for (std::size_t i = 0; i < list.members.size(); ++i) {
         Component* c = list.members[i];

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -99,6 +100,7 @@ public:
     RandomGenerator& random() { return *m_random; }
     RoutineScheduler& routines() { return *m_routines; }
     SceneManager& scenes() { return *m_scenes; }
+    const SceneManager& scenes() const { return *m_scenes; }
     PrefsStore& prefs() { return *m_prefs; }
     ResourceLoader& resources() { return *m_resources; }
     DeviceInfo& device() { return *m_device; }
@@ -132,7 +134,6 @@ private:
         std::vector<Component*> members;
         std::vector<Component*> joining;
         bool iterating = false;
-        bool holes = false;
     };
     struct DelayedDestroy {
         double due;
@@ -162,6 +163,7 @@ private:
     void joinPhaseLists(Component& component);
     void leavePhaseLists(Component& component);
     void compact(PhaseList& list);
+    void purgeLeaving();
     void cloneInto(const SceneObject& original, Transform* parent, Scene& scene, SceneObject*& copyRoot);
     void processDelayedDestroys();
     void processDestroys();
@@ -189,6 +191,7 @@ private:
     PhaseList m_frameList{kFrameCallback, {}, {}};
     PhaseList m_afterFrameList{kAfterFrameCallback, {}, {}};
     PhaseList m_physicsList{kPhysicsStepCallback, {}, {}};
+    std::unordered_set<const Component*> m_leaving;
     std::vector<Ref<Component>> m_pendingStarts;
     std::vector<Ref<SceneObject>> m_pendingActivations;
     std::vector<Ref<SceneObject>> m_destroyObjects;

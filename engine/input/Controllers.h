@@ -24,13 +24,14 @@ public:
 
     // Never null: the placeholder until some device gives input.
     InputDevice& activeDevice() const { return *m_active; }
-    InputDevice& placeholderDevice() { return m_placeholder; }
-    VirtualDevice& touchDevice() { return m_touch; }
+    InputDevice& placeholderDevice() { return m_placeholderDevice; }
+    VirtualDevice& touchDevice() { return m_touchDevice; }
     // The attached devices, in attach order (not the touch or placeholder device).
     std::vector<InputDevice*> devices() const;
 
     InputDevice& attachDevice(std::unique_ptr<InputDevice> device);
-    // Hands the device back; the active device falls back to the placeholder.
+    // Hands the device back. If it was active, the remaining device that gave
+    // input last (or the placeholder) becomes active.
     std::unique_ptr<InputDevice> detachDevice(InputDevice& device);
 
     // While off the touch device gives no input.
@@ -54,12 +55,13 @@ public:
 
 private:
     void updateDevice(World& world, InputDevice& device, float deltaTime, bool idle);
+    InputDevice& latestDevice(InputDevice& start);
     void setActive(InputDevice& device);
 
-    InputDevice m_placeholder{"None"};
-    VirtualDevice m_touch{"Touch"};
+    InputDevice m_placeholderDevice{"None"};
+    VirtualDevice m_touchDevice{"Touch"};
     std::vector<std::unique_ptr<InputDevice>> m_devices;
-    InputDevice* m_active = &m_placeholder;
+    InputDevice* m_active = &m_placeholderDevice;
     std::uint64_t m_tick = 0;
     bool m_touchControlsEnabled = true;
     bool m_enableControlsOnTouch = false;

@@ -6,10 +6,9 @@ namespace engine {
 namespace {
 
 constexpr std::array<std::string_view, kControlCount> kControlNames{
-    "Left Stick X", "Left Stick Y", "Right Stick X", "Right Stick Y", "DPad X", "DPad Y",
-    "Action1", "Action2", "Action3", "Action4",
-    "Left Bumper", "Right Bumper", "Left Trigger", "Right Trigger",
-    "Start", "Back",
+    "Left Stick X", "Left Stick Y",  "Right Stick X", "Right Stick Y", "DPad X",      "DPad Y",
+    "Action1",      "Action2",       "Action3",       "Action4",       "Left Bumper", "Right Bumper",
+    "Left Trigger", "Right Trigger", "Start",         "Back",
 };
 
 } // namespace

@@ -12,10 +12,22 @@ namespace engine {
 
 // The controls every device has, whether or not it feeds them.
 enum class ControlId {
-    LeftStickX, LeftStickY, RightStickX, RightStickY, DPadX, DPadY,
-    Action1, Action2, Action3, Action4,
-    LeftBumper, RightBumper, LeftTrigger, RightTrigger,
-    Start, Back,
+    LeftStickX,
+    LeftStickY,
+    RightStickX,
+    RightStickY,
+    DPadX,
+    DPadY,
+    Action1,
+    Action2,
+    Action3,
+    Action4,
+    LeftBumper,
+    RightBumper,
+    LeftTrigger,
+    RightTrigger,
+    Start,
+    Back,
 };
 
 inline constexpr int kControlCount = static_cast<int>(ControlId::Back) + 1;

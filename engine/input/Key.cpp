@@ -6,6 +6,7 @@ namespace engine {
 namespace {
 
 // In the order of the enum.
+// clang-format off
 constexpr std::array<std::string_view, kKeyCount> kNames{
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S",
     "T", "U", "V", "W", "X", "Y", "Z",
@@ -15,6 +16,7 @@ constexpr std::array<std::string_view, kKeyCount> kNames{
     "Left Shift", "Right Shift", "Left Ctrl", "Right Ctrl", "Left Alt", "Right Alt",
     "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
 };
+// clang-format on
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 

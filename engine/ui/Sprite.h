@@ -9,7 +9,7 @@
 
 namespace engine {
 
-// A part of a texture drawn by an Image. rect is in texture pixels; pivot is
+// A region of a texture drawn by an Image. rect is in texture pixels; pivot is
 // a fraction of the rect.
 struct Sprite {
     std::string name;

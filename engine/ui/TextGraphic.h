@@ -15,9 +15,9 @@ public:
     std::string text;
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
-    bool bold = false;      // the whole text
-    bool wrap = true;       // wrap at the rectangle's width instead of running past it
-    bool richText = true;   // off: tags are shown as written
+    bool bold = false;    // the whole text
+    bool wrap = true;     // wrap at the rectangle's width instead of running past it
+    bool richText = true; // off: tags are shown as written
 
     TextGraphic() { color = Color(50.0f / 255.0f, 50.0f / 255.0f, 50.0f / 255.0f); }
 

@@ -8,12 +8,12 @@ namespace {
 enum class TagKind { Bold, Italic, Colour };
 
 struct Token {
-    std::string_view raw;    // the characters as written
+    std::string_view raw; // the characters as written
     bool isTag = false;
     bool closing = false;
     TagKind kind = TagKind::Bold;
     Color color;
-    bool matched = false;    // an opening and closing pair: drawn as style, not text
+    bool matched = false; // an opening and closing pair: drawn as style, not text
 };
 
 // Reads a tag the widget understands at text[at] == '<'; false for anything else.

@@ -58,8 +58,7 @@ public:
     }
 
 private:
-    static void call(World& world, const Component* owner, const char* what, const Listener& listener,
-                     Args... args) {
+    static void call(World& world, const Component* owner, const char* what, const Listener& listener, Args... args) {
         try {
             listener(args...);
         } catch (...) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,8 +62,8 @@ std::filesystem::path write(const std::string& name, const Wav& wav) {
     file.resize(file.size() - wav.cutBytes);
 
     const auto path = std::filesystem::path(::testing::TempDir()) / name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                 static_cast<std::streamsize>(file.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     return path;
 }
 
@@ -105,6 +106,8 @@ struct BadWav {
     const char* fault;
 };
 
+void PrintTo(const BadWav& c, std::ostream* os) { *os << c.file; }
+
 class AudioClipRejectTest : public ::testing::TestWithParam<BadWav> {};
 
 TEST_P(AudioClipRejectTest, aBadFileIsRejectedNamingTheFileAndTheFault) {
@@ -123,17 +126,30 @@ Wav with(void (*change)(Wav&)) {
     return wav;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AudioClipRejectTest,
-    ::testing::Values(
-        BadWav{"cut.wav", with([](Wav& w) { w.cutBytes = 3; }), "chunk 'data' at byte 48 declares 8 bytes but only 5 remain"},
-        BadWav{"stub.wav", with([](Wav& w) { w.cutBytes = w.data.size() + 50; }), "too short for a RIFF/WAVE header"},
-        BadWav{"float.wav", with([](Wav& w) { w.tag = 3; }), "format tag 3 is not PCM"},
-        BadWav{"deep.wav", with([](Wav& w) { w.bits = 24; w.data.resize(6); }), "24 bits per sample"},
-        BadWav{"surround.wav", with([](Wav& w) { w.channels = 6; w.data.resize(12); }), "6 channels"},
-        BadWav{"nofmt.wav", with([](Wav& w) { w.withFmt = false; }), "'data' chunk comes before the 'fmt ' chunk"},
-        BadWav{"ragged.wav", with([](Wav& w) { w.channels = 2; w.data.resize(6); }),
-               "not a whole number of 4-byte frames"}));
+INSTANTIATE_TEST_SUITE_P(Cases, AudioClipRejectTest,
+                         ::testing::Values(BadWav{"cut.wav", with([](Wav& w) { w.cutBytes = 3; }),
+                                                  "chunk 'data' at byte 48 declares 8 bytes but only 5 remain"},
+                                           BadWav{"stub.wav", with([](Wav& w) { w.cutBytes = w.data.size() + 50; }),
+                                                  "too short for a RIFF/WAVE header"},
+                                           BadWav{"float.wav", with([](Wav& w) { w.tag = 3; }),
+                                                  "format tag 3 is not PCM"},
+                                           BadWav{"deep.wav", with([](Wav& w) {
+                                                      w.bits = 24;
+                                                      w.data.resize(6);
+                                                  }),
+                                                  "24 bits per sample"},
+                                           BadWav{"surround.wav", with([](Wav& w) {
+                                                      w.channels = 6;
+                                                      w.data.resize(12);
+                                                  }),
+                                                  "6 channels"},
+                                           BadWav{"nofmt.wav", with([](Wav& w) { w.withFmt = false; }),
+                                                  "'data' chunk comes before the 'fmt ' chunk"},
+                                           BadWav{"ragged.wav", with([](Wav& w) {
+                                                      w.channels = 2;
+                                                      w.data.resize(6);
+                                                  }),
+                                                  "not a whole number of 4-byte frames"}));
 
 TEST(AudioClipTest, aMissingOrForeignFileIsRejected) {
     const auto missing = std::filesystem::path(::testing::TempDir()) / "absent.wav";

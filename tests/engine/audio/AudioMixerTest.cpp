@@ -4,6 +4,8 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
 
+#include <ostream>
+
 namespace engine::test {
 namespace {
 
@@ -56,6 +58,8 @@ struct GainCase {
     bool mute;
     float gain;
 };
+
+void PrintTo(const GainCase& c, std::ostream* os) { *os << c.what; }
 
 class AudioGainTest : public AudioFixture, public ::testing::WithParamInterface<GainCase> {};
 

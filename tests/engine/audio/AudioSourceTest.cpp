@@ -2,6 +2,8 @@
 
 #include "engine/audio/Audio.h"
 
+#include <ostream>
+
 namespace engine::test {
 namespace {
 
@@ -67,6 +69,8 @@ struct PlaybackCase {
     bool playing;
     float time;
 };
+
+void PrintTo(const PlaybackCase& c, std::ostream* os) { *os << c.what; }
 
 class AudioPlaybackTest : public AudioFixture, public ::testing::WithParamInterface<PlaybackCase> {};
 

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "app/headless/CommandLine.h"
+#include "engine/core/World.h"
+#include "engine/input/InputScript.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// Something the command line named that a run cannot use (the input file,
+// the scene, the data folder), found before the first frame.
+class SetupError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The scenes a run can start in, and the one it starts in when the command
+// line names none.
+struct GameContent {
+    std::function<void(engine::World&)> registerScenes;
+    std::string startScene;
+};
+
+// The game's own scenes.
+GameContent gameContent();
+
+// Reads and parses a scripted-input file. The SetupError names the file, and
+// the line when the text is at fault.
+std::vector<engine::InputAction> loadInputScript(const std::filesystem::path& file);
+
+// Seed, date, device language, log level and data folder (the user's data
+// folder when the command line names none).
+engine::WorldSettings worldSettings(const Options& options);
+
+// A headless run, stepped a frame at a time. Before frame i it plays the
+// scripted input due by i × dt, game seconds from the start of the run, then
+// runs the frame at the fixed dt.
+class HeadlessRunner {
+public:
+    // Reads the input file, creates the data folder, makes the world, defines
+    // the scenes and loads the start scene. Throws SetupError.
+    HeadlessRunner(const Options& options, const engine::WorldSettings& settings, const GameContent& content);
+
+    engine::World& world() { return *m_world; }
+    std::uint64_t framesRun() const { return m_framesRun; }
+
+    void step();
+    // The frame or time limit is reached, or the game asked to quit.
+    bool finished() const;
+    void run();
+
+private:
+    void click(const std::string& path);
+
+    double m_dt;
+    std::optional<std::uint64_t> m_frameLimit;
+    engine::InputScriptPlayer m_script;
+    std::unique_ptr<engine::World> m_world;
+    std::uint64_t m_framesRun = 0;
+};
+
+// A whole run, ending with the dump when one is asked for. Problems go to
+// `errors`. Returns the exit status: 0 for a normal end, 1 when the run
+// fails, 2 when its setup does.
+int runHeadless(const Options& options, const engine::WorldSettings& settings, const GameContent& content,
+                std::ostream& errors);
+// The game itself, reporting on stderr.
+int runHeadless(const Options& options);
+
+} // namespace app

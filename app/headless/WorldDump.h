@@ -1,0 +1,25 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+// {"frame", "time", "scene", "objects": [{"path", "active", "position",
+// "euler", "components"}]} for every object of the loaded scenes and of the
+// scene kept across loads, in hierarchy order. "active" is active in the
+// hierarchy; position and euler angles are in world space; components are
+// class names in attachment order. Takes the world mutably only because its
+// scene manager has no const access.
+nlohmann::json dumpWorld(const engine::World& world);
+
+// Writes "<file>.tmp" and renames it over the file, so a reader never sees
+// half a dump. Throws std::runtime_error naming the file when it cannot.
+void writeDump(const engine::World& world, const std::filesystem::path& file);
+
+} // namespace app

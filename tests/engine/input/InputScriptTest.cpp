@@ -1,0 +1,155 @@
+#include "engine/input/InputScript.h"
+
+#include "InputTestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+using inputtest::InputTestWorld;
+
+std::vector<InputAction> parseOk(std::string_view text) {
+    auto result = parseInputScript(text);
+    if (auto* error = std::get_if<InputScriptError>(&result)) {
+        ADD_FAILURE() << "line " << error->line << ": " << error->message;
+        return {};
+    }
+    return std::get<std::vector<InputAction>>(result);
+}
+
+TEST(InputScript, aScriptWithEveryActionAndCommentsParsesInFileOrder) {
+    const std::vector<InputAction> actions = parseOk("# warm-up\n"
+                                                     "\n"
+                                                     "0.5 key down W            # walk\n"
+                                                     "0.75\tkey up left shift\r\n"
+                                                     "   \n"
+                                                     "1.0 button down Slow Motion\n"
+                                                     "1 button up Talk#released\n"
+                                                     "1.0 axis Mouse X -0.25\n"
+                                                     "2.0 touch down 0 640 360\n"
+                                                     "2.5 touch move 0 650.5 300\n"
+                                                     "0.25 touch up 0\n"
+                                                     "3.0 click /Canvas/PanelPause/Button Save   # saves\n"
+                                                     "3 click /Canvas/Item#2\n");
+    ASSERT_EQ(actions.size(), 10u);
+
+    EXPECT_EQ(actions[0].kind, InputActionKind::KeyDown);
+    EXPECT_EQ(actions[0].key, Key::W);
+    EXPECT_DOUBLE_EQ(actions[0].time, 0.5);
+    EXPECT_EQ(actions[0].line, 3);
+    EXPECT_EQ(actions[1].kind, InputActionKind::KeyUp);
+    EXPECT_EQ(actions[1].key, Key::LeftShift);
+    EXPECT_EQ(actions[2].kind, InputActionKind::ButtonDown);
+    EXPECT_EQ(actions[2].name, "Slow Motion");
+    EXPECT_EQ(actions[3].kind, InputActionKind::ButtonUp);
+    EXPECT_EQ(actions[3].name, "Talk");
+    EXPECT_EQ(actions[4].kind, InputActionKind::Axis);
+    EXPECT_EQ(actions[4].name, "Mouse X");
+    EXPECT_FLOAT_EQ(actions[4].value, -0.25f);
+    EXPECT_EQ(actions[5].kind, InputActionKind::TouchDown);
+    EXPECT_EQ(actions[5].fingerId, 0);
+    EXPECT_EQ(actions[5].position, Vec2(640, 360));
+    EXPECT_EQ(actions[6].kind, InputActionKind::TouchMove);
+    EXPECT_EQ(actions[6].position, Vec2(650.5f, 300));
+    EXPECT_EQ(actions[7].kind, InputActionKind::TouchUp);
+    EXPECT_DOUBLE_EQ(actions[7].time, 0.25);
+    EXPECT_EQ(actions[8].kind, InputActionKind::Click);
+    EXPECT_EQ(actions[8].name, "/Canvas/PanelPause/Button Save");
+    EXPECT_EQ(actions[9].name, "/Canvas/Item#2");
+    EXPECT_EQ(actions[9].line, 13);
+
+    EXPECT_TRUE(parseOk("").empty());
+    EXPECT_TRUE(parseOk("# nothing\n\n").empty());
+}
+
+TEST(InputScript, aBadLineIsReportedWithItsNumberAndFault) {
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const std::vector<Case> cases{
+        {"1 jump W", "unknown action 'jump'"},
+        {"1 key down Foo", "unknown key name 'Foo'"},
+        {"1 key down", "key down needs a key name"},
+        {"1 key", "key needs 'down' or 'up'"},
+        {"1 key press W", "unknown key action 'press'"},
+        {"1 key down W extra", "extra field 'extra'"},
+        {"1 key down Left Shift x", "extra field 'x'"},
+        {"abc key down W", "time 'abc' is not a number"},
+        {"nan key down W", "time 'nan' is not a number"},
+        {"1s key down W", "time '1s' is not a number"},
+        {"-1 key down W", "time -1 is negative"},
+        {"1", "missing action after the time"},
+        {"1 # a comment only", "missing action after the time"},
+        {"1 button", "button needs 'down' or 'up'"},
+        {"1 button down", "button down needs a button name"},
+        {"1 axis Horizontal", "axis needs a name and a value"},
+        {"1 axis Horizontal fast", "axis value 'fast' is not a number"},
+        {"1 touch", "touch needs 'down', 'move' or 'up'"},
+        {"1 touch tap 0", "unknown touch action 'tap'"},
+        {"1 touch down 0 640", "touch down needs a finger id, x and y"},
+        {"1 touch move 0 640 360 7", "extra field '7'"},
+        {"1 touch up", "touch up needs a finger id"},
+        {"1 touch up 0 5", "extra field '5'"},
+        {"1 touch down a 1 2", "finger id 'a' is not a non-negative integer"},
+        {"1 touch down -1 1 2", "finger id '-1' is not a non-negative integer"},
+        {"1 touch down 0 x 2", "x 'x' is not a number"},
+        {"1 touch move 0 1 2y", "y '2y' is not a number"},
+        {"1 click", "click needs an absolute object path"},
+        {"1 click Canvas/Button", "click needs an absolute object path"},
+        {"1 click # no path", "click needs an absolute object path"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = "0 key down W\n\n# comment\n" + std::string(c.line) + "\n1 key down nothing\n";
+        auto result = parseInputScript(text);
+        const auto* error = std::get_if<InputScriptError>(&result);
+        ASSERT_NE(error, nullptr) << c.line;
+        EXPECT_EQ(error->line, 4) << c.line;
+        EXPECT_NE(error->message.find(c.message), std::string::npos) << c.line << " -> " << error->message;
+    }
+}
+
+TEST(InputScript, thePlayerAppliesEachActionOnceAtTheFirstFrameAtOrAfterItsTime) {
+    InputTestWorld t;
+    // Frames start at multiples of 1/64 s; 0.1 falls between frames 6 and 7.
+    InputScriptPlayer player(parseOk("0.25 key down W\n"
+                                     "0.25 key up W\n"
+                                     "0 button down Jump\n"
+                                     "0.1 axis Horizontal -0.5\n"
+                                     "0.1 touch down 2 5 5\n"
+                                     "0.125 click /Canvas/A\n"
+                                     "0.125 touch up 2\n"));
+    std::vector<std::string> clicks;
+    std::vector<int> clickFrames;
+    int jumpFrame = -1, axisFrame = -1, touchFrame = -1, touchEndFrame = -1, wDownFrame = -1, wUpFrame = -1;
+    for (int frame = 0; frame < 24; ++frame) {
+        player.apply(t.world, frame * static_cast<double>(InputTestWorld::kDelta), [&](const std::string& path) {
+            clicks.push_back(path);
+            clickFrames.push_back(frame);
+        });
+        t.step();
+        if (VirtualInput::getButtonDown("Jump")) jumpFrame = frame;
+        if (axisFrame < 0 && VirtualInput::getAxisRaw("Horizontal") == -0.5f) axisFrame = frame;
+        if (Input::touchCount() == 1 && Input::getTouch(0).phase == TouchPhase::Began) touchFrame = frame;
+        if (Input::touchCount() == 1 && Input::getTouch(0).phase == TouchPhase::Ended) touchEndFrame = frame;
+        if (Input::getKeyDown(Key::W)) wDownFrame = frame;
+        if (Input::getKeyUp(Key::W)) wUpFrame = frame;
+        EXPECT_EQ(player.finished(), frame >= 16) << frame;
+    }
+    EXPECT_EQ(jumpFrame, 0);
+    EXPECT_EQ(axisFrame, 7);
+    EXPECT_EQ(touchFrame, 7);
+    EXPECT_EQ(touchEndFrame, 8);
+    EXPECT_EQ(clicks, std::vector<std::string>{"/Canvas/A"});
+    EXPECT_EQ(clickFrames, std::vector<int>{8});
+    EXPECT_EQ(wDownFrame, 16);
+    EXPECT_EQ(wUpFrame, 17); // same time, file order: the press first
+    EXPECT_FALSE(Input::getKey(Key::W));
+}
+
+} // namespace
+} // namespace engine

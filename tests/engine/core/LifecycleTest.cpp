@@ -233,11 +233,11 @@ TEST(Lifecycle, aSceneIsBuiltWholeBeforeAnyCreationCallbackRuns) {
 }
 
 TEST(Lifecycle, anExceptionInACallbackIsLoggedWithItsObjectAndTheFrameGoesOn) {
-    TestWorld tw;
     struct Thrower : ComponentOf<Thrower> {
         void onFrame() override { Ref<SceneObject> empty; empty->setActive(true); }
     };
     Journal journal;
+    TestWorld tw;
     auto& o = tw->createObject("Bomb");
     o.addComponent<Thrower>();
     addRecorder(o, journal, "after").recordFrames = true;

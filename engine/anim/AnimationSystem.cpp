@@ -7,28 +7,15 @@
 namespace engine {
 
 void AnimationSystem::animate(World&, float delta) {
-    std::erase_if(m_controllers, [](const Ref<AnimationController>& c) { return !c; });
     // Controllers created during the pass start with the next frame.
-    const std::vector<Ref<AnimationController>> running = m_controllers;
-    for (const auto& controller : running)
-        if (controller && controller->isActiveAndEnabled()) controller->advance(delta);
+    for (AnimationController* controller : m_controllers.items())
+        if (controller->isActiveAndEnabled()) controller->advance(delta);
 }
 
-void AnimationSystem::add(AnimationController& controller) {
-    for (const auto& c : m_controllers)
-        if (c == &controller) return;
-    m_controllers.emplace_back(controller);
-}
+void AnimationSystem::add(AnimationController& controller) { m_controllers.add(controller); }
 
-void AnimationSystem::remove(AnimationController& controller) {
-    std::erase_if(m_controllers, [&](const Ref<AnimationController>& c) { return !c || c == &controller; });
-}
+void AnimationSystem::remove(AnimationController& controller) { m_controllers.remove(controller); }
 
-std::vector<AnimationController*> AnimationSystem::controllers() const {
-    std::vector<AnimationController*> out;
-    for (const auto& c : m_controllers)
-        if (AnimationController* controller = c.get()) out.push_back(controller);
-    return out;
-}
+std::vector<AnimationController*> AnimationSystem::controllers() const { return m_controllers.items(); }
 
 } // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Ref.h"
+#include "engine/core/RefList.h"
 #include "engine/core/System.h"
 
 #include <vector>
@@ -20,7 +20,7 @@ public:
     std::vector<AnimationController*> controllers() const;
 
 private:
-    std::vector<Ref<AnimationController>> m_controllers;
+    RefList<AnimationController> m_controllers;
 };
 
 } // namespace engine

@@ -13,41 +13,22 @@ void AudioSystem::afterFrame(World& world) {
     const double seconds = world.time().unscaledDelta;
     m_dspTime += seconds;
     for (const auto& mixer : m_mixers) mixer->advance(seconds);
-    std::erase_if(m_sources, [](const Ref<AudioSource>& s) { return !s; });
-    for (AudioSource* source : sources()) source->advance(seconds, m_dspTime);
+    for (AudioSource* source : m_sources.items()) source->advance(seconds, m_dspTime);
 }
 
-void AudioSystem::registerSource(AudioSource& source) {
-    for (const auto& s : m_sources)
-        if (s == &source) return;
-    m_sources.emplace_back(source);
-}
+void AudioSystem::registerSource(AudioSource& source) { m_sources.add(source); }
 
-void AudioSystem::unregisterSource(AudioSource& source) {
-    std::erase_if(m_sources, [&](const Ref<AudioSource>& s) { return !s || s == &source; });
-}
+void AudioSystem::unregisterSource(AudioSource& source) { m_sources.remove(source); }
 
-std::vector<AudioSource*> AudioSystem::sources() const {
-    std::vector<AudioSource*> out;
-    for (const auto& s : m_sources)
-        if (AudioSource* source = s.get()) out.push_back(source);
-    return out;
-}
+std::vector<AudioSource*> AudioSystem::sources() const { return m_sources.items(); }
 
-void AudioSystem::registerListener(AudioListener& listener) {
-    for (const auto& l : m_listeners)
-        if (l == &listener) return;
-    m_listeners.emplace_back(listener);
-}
+void AudioSystem::registerListener(AudioListener& listener) { m_listeners.add(listener); }
 
-void AudioSystem::unregisterListener(AudioListener& listener) {
-    std::erase_if(m_listeners, [&](const Ref<AudioListener>& l) { return !l || l == &listener; });
-}
+void AudioSystem::unregisterListener(AudioListener& listener) { m_listeners.remove(listener); }
 
 AudioListener* AudioSystem::listener() const {
-    for (const auto& l : m_listeners)
-        if (AudioListener* found = l.get()) return found;
-    return nullptr;
+    auto listeners = m_listeners.items();
+    return listeners.empty() ? nullptr : listeners.front();
 }
 
 std::shared_ptr<AudioMixer> AudioSystem::addMixer(std::string name) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/audio/AudioMixer.h"
-#include "engine/core/Ref.h"
+#include "engine/core/RefList.h"
 #include "engine/core/System.h"
 
 #include <memory>
@@ -47,8 +47,8 @@ public:
 
 private:
     double m_dspTime = 0.0;
-    std::vector<Ref<AudioSource>> m_sources;
-    std::vector<Ref<AudioListener>> m_listeners;
+    RefList<AudioSource> m_sources;
+    RefList<AudioListener> m_listeners;
     std::vector<std::shared_ptr<AudioMixer>> m_mixers;
 };
 

@@ -35,22 +35,11 @@ Vec2 UiSystem::screenSize() const {
     return {static_cast<float>(device.screenWidth()), static_cast<float>(device.screenHeight())};
 }
 
-void UiSystem::registerCanvas(Canvas& canvas) {
-    for (const auto& c : m_canvases)
-        if (c == &canvas) return;
-    m_canvases.emplace_back(canvas);
-}
+void UiSystem::registerCanvas(Canvas& canvas) { m_canvases.add(canvas); }
 
-void UiSystem::unregisterCanvas(Canvas& canvas) {
-    std::erase_if(m_canvases, [&](const Ref<Canvas>& c) { return !c || c == &canvas; });
-}
+void UiSystem::unregisterCanvas(Canvas& canvas) { m_canvases.remove(canvas); }
 
-std::vector<Canvas*> UiSystem::canvases() const {
-    std::vector<Canvas*> out;
-    for (const auto& c : m_canvases)
-        if (Canvas* canvas = c.get()) out.push_back(canvas);
-    return out;
-}
+std::vector<Canvas*> UiSystem::canvases() const { return m_canvases.items(); }
 
 std::vector<Canvas*> UiSystem::canvasesInDrawOrder() const {
     std::vector<Canvas*> out = canvases();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Ref.h"
+#include "engine/core/RefList.h"
 #include "engine/core/System.h"
 #include "engine/math/Vec2.h"
 #include "engine/ui/UiFocus.h"
@@ -60,7 +60,7 @@ private:
     Selectable* handlerAt(Vec2 screenPoint) const;
 
     World& m_world;
-    std::vector<Ref<Canvas>> m_canvases;
+    RefList<Canvas> m_canvases;
     UiFocus m_focus;
     Ref<Selectable> m_pressed;
 };

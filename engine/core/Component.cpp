@@ -34,7 +34,13 @@ RoutineHandle Component::startRoutine(Routine routine) {
     auto& scheduler = world().routines();
     std::erase_if(m_routines, [&](RoutineHandle h) { return !scheduler.isRunning(h); });
     RoutineHandle handle = scheduler.start(std::move(routine), this);
-    if (handle) m_routines.push_back(handle);
+    if (!handle) return {};
+    // Its first steps may have deactivated the object, which stops its routines.
+    if (!m_object->activeInHierarchy()) {
+        scheduler.stop(handle);
+        return {};
+    }
+    m_routines.push_back(handle);
     return handle;
 }
 

@@ -71,16 +71,18 @@ RoutineHandle RoutineScheduler::start(Routine routine, Component* owner) {
 void RoutineScheduler::stop(RoutineHandle handle) {
     auto it = m_tasks.find(handle.id);
     if (it == m_tasks.end()) return;
-    if (it->second.get() == m_running) {
+    if (it->second->running) {
         it->second->stopRequested = true;
         return;
     }
     finish(handle.id);
 }
 
+// Oldest first, so the order in which routines' locals are destroyed never varies.
 void RoutineScheduler::stopAll() {
     std::vector<std::uint64_t> ids;
     for (const auto& [id, task] : m_tasks) ids.push_back(id);
+    std::sort(ids.begin(), ids.end());
     for (std::uint64_t id : ids) stop(RoutineHandle{id});
 }
 
@@ -116,10 +118,9 @@ void RoutineScheduler::resume(std::uint64_t id) {
         finish(id);
         return;
     }
-    detail::RoutineTask* outer = m_running;
-    m_running = task;
+    task->running = true;
     task->current.resume();
-    m_running = outer;
+    task->running = false;
     if (task->failed || task->stopRequested || task->root.done()) finish(id);
     m_world.flushActivations();
 }
@@ -149,18 +150,13 @@ void RoutineScheduler::resumeConditional(std::vector<Conditional>& queue, bool a
         if (!m_tasks.count(entry.id)) continue;
         bool met = false;
         if (entry.frame < frame) {
-            if (async) {
-                met = !entry.operation || entry.operation->isDone();
-            } else {
-                try {
-                    met = entry.condition();
-                } catch (...) {
-                    auto task = m_tasks.find(entry.id);
-                    m_world.reportException(task->second->owner, "a routine's wait condition",
-                                            std::current_exception());
-                    finish(entry.id);
-                    continue;
-                }
+            try {
+                met = async ? !entry.operation || entry.operation->isDone() : entry.condition();
+            } catch (...) {
+                auto task = m_tasks.find(entry.id);
+                m_world.reportException(task->second->owner, "a routine's wait condition", std::current_exception());
+                finish(entry.id);
+                continue;
             }
         }
         if (met)

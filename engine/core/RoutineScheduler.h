@@ -25,6 +25,7 @@ struct RoutineTask {
     std::coroutine_handle<Routine::promise_type> current;
     bool failed = false;
     bool stopRequested = false;
+    bool running = false; // on the call stack, perhaps under a routine it started
 };
 
 } // namespace detail
@@ -85,7 +86,6 @@ private:
     std::uint64_t m_nextSequence = 0;
     std::uint64_t m_physicsSteps = 0;
     std::unordered_map<std::uint64_t, std::unique_ptr<detail::RoutineTask>> m_tasks;
-    detail::RoutineTask* m_running = nullptr;
     std::vector<Stamped> m_nextFrame;
     std::vector<Stamped> m_physics;
     std::vector<std::uint64_t> m_endOfFrame;

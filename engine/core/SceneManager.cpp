@@ -63,6 +63,13 @@ bool SceneManager::isLoaded(std::string_view name) const {
     return false;
 }
 
+std::vector<Scene*> SceneManager::allScenes() const {
+    std::vector<Scene*> out = loadedScenes();
+    out.push_back(m_persistent.get());
+    out.push_back(m_templates.get());
+    return out;
+}
+
 Scene& SceneManager::targetScene() {
     if (m_building) return *m_building;
     return m_active ? *m_active : *m_persistent;
@@ -110,22 +117,34 @@ void SceneManager::loadNow(const std::string& name, bool additive) {
         it->second(m_world);
     } catch (const std::exception& e) {
         m_world.log().write(LogLevel::Error, "Scene '" + name + "' failed to build: " + e.what());
+    } catch (...) {
+        m_world.log().write(LogLevel::Error, "Scene '" + name + "' failed to build: unknown exception");
     }
     m_building = nullptr;
     m_world.activateScene(*fresh);
 }
 
+// Callbacks of the dying objects may move or destroy other roots, so each
+// root is looked up again before it goes.
 void SceneManager::unload(Scene& scene) {
-    auto roots = scene.roots;
-    for (SceneObject* root : roots) m_world.destroyNow(*root);
+    std::vector<Ref<SceneObject>> roots(scene.roots.begin(), scene.roots.end());
+    for (const auto& root : roots)
+        if (SceneObject* object = root.get(); object && object->transform().parent() == nullptr)
+            m_world.destroyNow(*object);
 }
 
+// Objects made by callbacks while everything ends are unloaded by the next
+// pass, so every object gets its callbacks before the world is gone.
 void SceneManager::unloadAll() {
-    for (auto& scene : m_loaded) unload(*scene);
-    unload(*m_persistent);
-    unload(*m_templates);
-    m_loaded.clear();
-    m_active = nullptr;
+    for (int pass = 0; pass < 8; ++pass) {
+        bool any = false;
+        for (Scene* scene : allScenes()) {
+            if (scene->roots.empty()) continue;
+            any = true;
+            unload(*scene);
+        }
+        if (!any) break;
+    }
 }
 
 void Scenes::define(std::string name, SceneBuilder build) {

@@ -73,6 +73,7 @@ private:
     };
 
     bool checkDefined(std::string_view name) const;
+    std::vector<Scene*> allScenes() const;
     void loadNow(const std::string& name, bool additive);
     void unload(Scene& scene);
 

@@ -33,6 +33,12 @@ void SceneObject::setActive(bool active) {
     m_world->refreshHierarchy(*this);
 }
 
+bool SceneObject::destroyPending() const {
+    for (const Transform* t = m_transform; t; t = t->parent())
+        if (t->object().m_destroyQueued) return true;
+    return false;
+}
+
 std::string SceneObject::path() const {
     std::string out;
     for (const Transform* t = m_transform; t; t = t->parent()) out = "/" + t->object().name() + out;

@@ -40,6 +40,8 @@ public:
     Scene* scene() const { return m_scene; }
     // "/Root/Child/Grandchild"
     std::string path() const;
+    // True once destroy was asked for this object or one of its parents.
+    bool destroyPending() const;
 
     // Adding to an active object runs onCreate and onEnable before returning;
     // onStart runs before the component's first frame.

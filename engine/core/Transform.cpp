@@ -95,7 +95,7 @@ Transform* Transform::find(std::string_view path) const {
         if (part.empty()) continue;
         const Transform* next = nullptr;
         for (Transform* child : current->m_children) {
-            if (child->object().name() == part && !child->object().m_destroyQueued) {
+            if (child->object().name() == part && !child->object().destroyPending()) {
                 next = child;
                 break;
             }
@@ -112,17 +112,34 @@ bool Transform::isChildOf(const Transform& ancestor) const {
     return false;
 }
 
-std::size_t Transform::siblingIndex() const {
-    const auto& list = m_parent ? m_parent->m_children : std::vector<Transform*>{};
-    auto it = std::find(list.begin(), list.end(), this);
+namespace {
+
+template <class T>
+void moveTo(std::vector<T*>& list, T* item, std::size_t index) {
+    list.erase(std::find(list.begin(), list.end(), item));
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(index, list.size())), item);
+}
+
+template <class T>
+std::size_t indexIn(const std::vector<T*>& list, const T* item) {
+    auto it = std::find(list.begin(), list.end(), item);
     return it == list.end() ? 0 : static_cast<std::size_t>(it - list.begin());
 }
 
+} // namespace
+
+// A root's siblings are the other roots of its scene.
+std::size_t Transform::siblingIndex() const {
+    if (m_parent) return indexIn(m_parent->m_children, this);
+    Scene* scene = object().scene();
+    return scene ? indexIn(scene->roots, &object()) : 0;
+}
+
 void Transform::setSiblingIndex(std::size_t index) {
-    if (!m_parent) return;
-    auto& list = m_parent->m_children;
-    list.erase(std::find(list.begin(), list.end(), this));
-    list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(index, list.size())), this);
+    if (m_parent)
+        moveTo(m_parent->m_children, this, index);
+    else if (Scene* scene = object().scene())
+        moveTo(scene->roots, &object(), index);
 }
 
 } // namespace engine

@@ -63,7 +63,6 @@ World::World(const WorldSettings& settings) : m_settings(settings) {
 }
 
 World::~World() {
-    m_endingWorld = true;
     m_routines->stopAll();
     m_scenes->unloadAll();
     m_routines->stopAll();
@@ -196,15 +195,25 @@ void World::setParent(Transform& child, Transform* parent, bool keepWorldPose) {
     refreshHierarchy(object);
 }
 
+// A scene still being built keeps its objects inactive: the move then waits
+// until the scene activates, so the object starts together with the rest.
 void World::keepAcrossLoads(SceneObject& object) {
     SceneObject& root = object.transform().root().object();
     if (root.m_scene == &m_scenes->persistentScene()) return;
-    detach(root);
-    attach(root, nullptr, &m_scenes->persistentScene());
+    if (!root.m_scene->active && root.m_scene != &m_scenes->templateScene()) {
+        m_keepWhenActive.emplace_back(root);
+        return;
+    }
+    moveToPersistent(root);
     refreshHierarchy(root);
 }
 
-void World::cloneInto(const SceneObject& original, Transform* parent, Scene& scene, SceneObject*& copyRoot) {
+void World::moveToPersistent(SceneObject& root) {
+    detach(root);
+    attach(root, nullptr, &m_scenes->persistentScene());
+}
+
+SceneObject& World::cloneOne(const SceneObject& original, Transform* parent, Scene& scene) {
     auto copy = std::make_unique<SceneObject>(*this, original);
     SceneObject& ref = *copy;
     m_objects.emplace(&ref, std::move(copy));
@@ -213,26 +222,32 @@ void World::cloneInto(const SceneObject& original, Transform* parent, Scene& sce
         component->m_order = component->executionOrder();
     }
     attach(ref, parent, &scene);
-    if (!copyRoot) copyRoot = &ref;
-    for (Transform* child : original.transform().children())
-        if (!child->object().m_destroyQueued) cloneInto(child->object(), &ref.transform(), scene, copyRoot);
+    return ref;
 }
 
 SceneObject& World::instantiate(const SceneObject& original, Transform* parent) {
     Scene& scene = parent ? *parent->object().m_scene : m_scenes->targetScene();
-    detail::CloneMap map;
+    // The source tree is listed before anything is copied, so a copy placed
+    // inside its own original is not copied again.
     std::vector<SceneObject*> sources;
     collectPreOrder(const_cast<SceneObject&>(original), sources, false);
+    std::erase_if(sources, [](SceneObject* s) { return s->destroyPending(); });
+    detail::CloneMap map;
     for (SceneObject* source : sources) {
         map.emplace(source->anchor().get(), std::make_shared<detail::Anchor>());
         for (const auto& component : source->m_components)
             map.emplace(component->anchor().get(), std::make_shared<detail::Anchor>());
     }
-    SceneObject* copy = nullptr;
+    std::unordered_map<const SceneObject*, SceneObject*> copies;
     {
         detail::CloneScope scope(map);
-        cloneInto(original, parent, scene, copy);
+        for (SceneObject* source : sources) {
+            Transform* sourceParent = source->transform().parent();
+            Transform* copyParent = source == &original ? parent : &copies.at(&sourceParent->object())->transform();
+            copies[source] = &cloneOne(*source, copyParent, scene);
+        }
     }
+    SceneObject* copy = copies.at(&original);
     std::vector<SceneObject*> subtree;
     collectPreOrder(*copy, subtree, false);
     for (SceneObject* node : subtree) {
@@ -250,6 +265,7 @@ SceneObject& World::instantiate(const SceneObject& original, Vec3 position, Quat
 }
 
 void World::flushActivations() {
+    if (m_callbackDepth > 0) return;
     while (!m_pendingActivations.empty()) {
         auto pending = std::move(m_pendingActivations);
         m_pendingActivations.clear();
@@ -268,7 +284,7 @@ void World::addComponentTo(SceneObject& object, std::unique_ptr<Component> compo
     object.m_components.push_back(std::move(component));
     if (!object.m_activeInHierarchy) return;
     createComponent(c);
-    if (c.m_enabled && object.m_activeInHierarchy && !c.m_live) enableComponent(c);
+    if (c.m_enabled && object.m_activeInHierarchy && !c.m_live && !c.m_destroyQueued) enableComponent(c);
 }
 
 // ---- activation ------------------------------------------------------------
@@ -294,9 +310,20 @@ void World::refreshHierarchy(SceneObject& object) {
 }
 
 void World::activateScene(Scene& scene) {
+    std::vector<SceneObject*> roots = scene.roots;
+    auto kept = std::move(m_keepWhenActive);
+    m_keepWhenActive.clear();
+    for (const auto& ref : kept) {
+        SceneObject* root = ref.get();
+        if (!root) continue;
+        if (root->m_scene == &scene)
+            moveToPersistent(*root);
+        else
+            m_keepWhenActive.push_back(ref);
+    }
     scene.active = true;
     std::vector<SceneObject*> changed;
-    for (SceneObject* root : scene.roots) updateFlags(*root, true, changed);
+    for (SceneObject* root : roots) updateFlags(*root, true, changed);
     runActivation(changed);
     sceneActivated(scene);
 }
@@ -326,6 +353,7 @@ void World::runActivation(const std::vector<SceneObject*>& objects) {
 
 void World::deactivate(SceneObject& object) {
     for (std::size_t i = 0; i < object.m_components.size(); ++i) {
+        if (object.m_activeInHierarchy) return; // a callback turned it back on
         Component& c = *object.m_components[i];
         c.stopAllRoutines();
         disableComponent(c);
@@ -359,13 +387,19 @@ void World::queueStart(Component& c) {
 
 void World::runPendingStarts() {
     while (!m_pendingStarts.empty()) {
-        auto pending = std::move(m_pendingStarts);
+        std::vector<Component*> pending;
+        for (const auto& ref : m_pendingStarts)
+            if (Component* c = ref.get()) pending.push_back(c);
         m_pendingStarts.clear();
-        for (const auto& ref : pending) {
+        std::stable_sort(pending.begin(), pending.end(), [](const Component* a, const Component* b) {
+            return a->m_order != b->m_order ? a->m_order < b->m_order : a->m_sequence < b->m_sequence;
+        });
+        std::vector<Ref<Component>> batch(pending.begin(), pending.end());
+        for (const auto& ref : batch) {
             Component* c = ref.get();
             if (!c) continue;
             c->m_startQueued = false;
-            if (!c->m_live || c->m_started || c->m_destroyQueued || c->m_object->m_destroyQueued) continue;
+            if (!c->m_live || c->m_started || c->m_destroyQueued || c->m_object->destroyPending()) continue;
             c->m_started = true;
             guarded(*c, "onStart", [&] { c->onStart(); });
         }
@@ -435,9 +469,7 @@ void World::destroy(SceneObject& object, float delaySeconds) {
         return;
     }
     if (object.m_destroyQueued) return;
-    std::vector<SceneObject*> subtree;
-    collectPreOrder(object, subtree, false);
-    for (SceneObject* node : subtree) node->m_destroyQueued = true;
+    object.m_destroyQueued = true;
     m_destroyObjects.emplace_back(object);
 }
 
@@ -486,6 +518,7 @@ void World::destroyComponentNow(Component& c) {
     c.stopAllRoutines();
     disableComponent(c);
     if (c.m_created) guarded(c, "onDestroy", [&] { c.onDestroy(); });
+    c.stopAllRoutines();
     leavePhaseLists(c);
     auto it = std::find_if(object.m_components.begin(), object.m_components.end(),
                            [&](const auto& owned) { return owned.get() == &c; });
@@ -493,19 +526,25 @@ void World::destroyComponentNow(Component& c) {
 }
 
 void World::destroyNow(SceneObject& object) {
+    // Callbacks may add children to the dying tree; they get theirs too.
+    std::unordered_set<SceneObject*> done;
     std::vector<SceneObject*> order;
-    collectPostOrder(object, order);
-    for (SceneObject* node : order) {
-        node->m_destroyQueued = true;
-        for (std::size_t i = 0; i < node->m_components.size(); ++i) {
-            Component& c = *node->m_components[i];
-            c.stopAllRoutines();
-            disableComponent(c);
-            if (c.m_created) guarded(c, "onDestroy", [&] { c.onDestroy(); });
+    for (bool more = true; more;) {
+        more = false;
+        order.clear();
+        collectPostOrder(object, order);
+        for (SceneObject* node : order) {
+            if (!done.insert(node).second) continue;
+            more = true;
+            node->m_destroyQueued = true;
+            for (std::size_t i = 0; i < node->m_components.size(); ++i) {
+                Component& c = *node->m_components[i];
+                c.stopAllRoutines();
+                disableComponent(c);
+                if (c.m_created) guarded(c, "onDestroy", [&] { c.onDestroy(); });
+            }
         }
     }
-    order.clear();
-    collectPostOrder(object, order);
     detach(object);
     for (SceneObject* node : order) {
         for (auto& c : node->m_components) {
@@ -538,7 +577,7 @@ SceneObject* World::find(std::string_view name) const {
     std::vector<SceneObject*> all;
     for (SceneObject* root : roots()) collectPreOrder(*root, all, true);
     for (SceneObject* object : all)
-        if (object->name() == name && !object->m_destroyQueued) {
+        if (object->name() == name && !object->destroyPending()) {
             found = object;
             break;
         }
@@ -553,7 +592,7 @@ SceneObject* World::findWithTag(std::string_view tag) const {
 std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> all;
     for (SceneObject* root : roots()) collectPreOrder(*root, all, true);
-    std::erase_if(all, [&](SceneObject* o) { return o->tag() != tag || o->m_destroyQueued; });
+    std::erase_if(all, [&](SceneObject* o) { return o->tag() != tag || o->destroyPending(); });
     return all;
 }
 
@@ -563,7 +602,7 @@ SceneObject* World::findPath(std::string_view absolutePath) const {
     std::string_view rootName = absolutePath.substr(0, slash);
     std::string_view rest = slash == std::string_view::npos ? std::string_view{} : absolutePath.substr(slash + 1);
     for (SceneObject* root : roots()) {
-        if (root->name() != rootName || root->m_destroyQueued) continue;
+        if (root->name() != rootName || root->destroyPending()) continue;
         if (Transform* t = root->transform().find(rest)) return &t->object();
     }
     return nullptr;

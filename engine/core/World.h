@@ -77,7 +77,8 @@ public:
     void destroy(SceneObject& object, float delaySeconds = 0.0f);
     void destroy(Component& component, float delaySeconds = 0.0f);
     void keepAcrossLoads(SceneObject& object);
-    // Runs the creation callbacks that instantiate deferred.
+    // Runs the creation callbacks that instantiate deferred; inside a
+    // callback it waits until the outermost one returns.
     void flushActivations();
 
     // Active objects only.
@@ -164,7 +165,8 @@ private:
     void leavePhaseLists(Component& component);
     void compact(PhaseList& list);
     void purgeLeaving();
-    void cloneInto(const SceneObject& original, Transform* parent, Scene& scene, SceneObject*& copyRoot);
+    SceneObject& cloneOne(const SceneObject& original, Transform* parent, Scene& scene);
+    void moveToPersistent(SceneObject& root);
     void processDelayedDestroys();
     void processDestroys();
     void destroyNow(SceneObject& object);
@@ -197,7 +199,8 @@ private:
     std::vector<Ref<SceneObject>> m_destroyObjects;
     std::vector<Ref<Component>> m_destroyComponents;
     std::vector<DelayedDestroy> m_delayedDestroys;
-    bool m_endingWorld = false;
+    std::vector<Ref<SceneObject>> m_keepWhenActive;
+    int m_callbackDepth = 0;
 };
 
 template <class S>
@@ -223,12 +226,14 @@ S& World::system() const {
 
 template <class Fn>
 void World::guarded(Component& component, const char* what, Fn&& call) {
+    ++m_callbackDepth;
     try {
         call();
     } catch (...) {
         reportException(&component, what, std::current_exception());
     }
-    if (!m_pendingActivations.empty()) flushActivations();
+    --m_callbackDepth;
+    if (m_callbackDepth == 0 && !m_pendingActivations.empty()) flushActivations();
 }
 
 template <class T>

@@ -1,5 +1,8 @@
 #include "app/headless/CommandLine.h"
 #include "app/headless/HeadlessRunner.h"
+#ifdef VERADELL_HAS_WINDOW
+#include "app/window/WindowRunner.h"
+#endif
 
 #include <iostream>
 #include <string>
@@ -18,6 +21,14 @@ int main(int argc, char** argv) {
         std::cout << app::usage();
         return 0;
     }
+#ifdef VERADELL_HAS_WINDOW
+    if (!options.headless) return app::runWindow(options);
+#else
+    if (!options.screenshotFile.empty()) {
+        std::cerr << "veradell: --screenshot needs the window front end, which this build does not have\n";
+        return 2;
+    }
     if (!options.headless) std::cerr << "veradell: this build has no window front end; running headless\n";
+#endif
     return app::runHeadless(options);
 }

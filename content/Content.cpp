@@ -1,13 +1,17 @@
 #include "content/Content.h"
 
-#include "engine/core/World.h"
+#include "content/Playground.h"
+#include "content/Scenes.h"
 
 namespace content {
 
 void registerScenes(engine::World& world) {
-    world.scenes().define("Empty", [](engine::World& w) { w.createObject("Main Camera").setTag("MainCamera"); });
+    defineIntroTovrel(world);
+    defineLanguageSelection(world);
+    defineVeradellDia(world);
+    definePlayground(world);
 }
 
-std::string startScene() { return "Empty"; }
+std::string startScene() { return kLogoScene; }
 
 } // namespace content

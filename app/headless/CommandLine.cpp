@@ -109,6 +109,11 @@ const std::vector<Flag>& flags() {
              o.dumpFile = v;
              return std::string();
          }},
+        {"--screenshot", "FILE", "window only: write a PNG of frame N (needs --frames N) to FILE and exit",
+         [](Options& o, const std::string& v) {
+             o.screenshotFile = v;
+             return std::string();
+         }},
         {"--help", "", "print this help and exit",
          [](Options& o, const std::string&) {
              o.help = true;
@@ -155,6 +160,12 @@ std::variant<Options, CommandLineError> parseCommandLine(std::span<const std::st
         if (std::string error = flag->apply(options, value); !error.empty()) return CommandLineError{error};
     }
     if (options.frames && options.seconds) return CommandLineError{"--frames and --seconds cannot be used together"};
+    if (!options.screenshotFile.empty()) {
+        if (options.headless)
+            return CommandLineError{"--screenshot needs the window: it cannot be used with --headless"};
+        if (!options.frames || *options.frames == 0)
+            return CommandLineError{"--screenshot needs --frames N (N at least 1): the frame to take"};
+    }
     return options;
 }
 

@@ -28,6 +28,8 @@ struct Options {
     std::uint64_t seed = 0;
     engine::LogLevel logLevel = engine::LogLevel::Info;
     std::filesystem::path dumpFile; // empty: no dump
+    // Window runs only: a PNG of the last frame (--frames N), then exit.
+    std::filesystem::path screenshotFile;
 };
 
 struct CommandLineError {

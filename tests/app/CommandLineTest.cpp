@@ -59,6 +59,12 @@ TEST(CommandLine, goodFlagSetsFillTheOptions) {
              EXPECT_EQ(o.dumpFile, "out.json");
          }},
         {{"--help"}, [](const Options& o) { EXPECT_TRUE(o.help); }},
+        {{"--frames", "60", "--screenshot", "shot.png"},
+         [](const Options& o) {
+             EXPECT_FALSE(o.headless);
+             EXPECT_EQ(o.frames, 60u);
+             EXPECT_EQ(o.screenshotFile, "shot.png");
+         }},
     };
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -95,6 +101,10 @@ TEST(CommandLine, badFlagSetsGiveAMessageNamingTheFlagAndValue) {
         {{"--frames", "3", "--seconds", "1"}, {"--frames", "--seconds"}},
         {{"--frames", "3", "--frames", "4"}, {"--frames", "more than once"}},
         {{"--headless=yes"}, {"--headless takes no value"}},
+        {{"--screenshot", "shot.png"}, {"--screenshot", "--frames N"}},
+        {{"--screenshot", "shot.png", "--frames", "0"}, {"--screenshot", "--frames N"}},
+        {{"--screenshot", "shot.png", "--seconds", "2"}, {"--screenshot", "--frames N"}},
+        {{"--screenshot", "shot.png", "--frames", "5", "--headless"}, {"--screenshot", "--headless"}},
     };
     for (const auto& [arguments, fragments] : cases) {
         SCOPED_TRACE(::testing::PrintToString(arguments));
@@ -110,7 +120,7 @@ TEST(CommandLine, usageListsEveryFlag) {
     const std::string text = usage();
     for (const char* flag :
          {"--headless", "--frames N", "--seconds S", "--dt", "--scene NAME", "--input FILE", "--date", "--data-dir DIR",
-          "--device-language", "--seed", "--log-level", "--dump FILE", "--help"})
+          "--device-language", "--seed", "--log-level", "--dump FILE", "--screenshot FILE", "--help"})
         EXPECT_NE(text.find(flag), std::string::npos) << flag;
 }
 

@@ -1,0 +1,312 @@
+#include "app/window/WindowRunner.h"
+
+#include "app/headless/WorldDump.h"
+#include "app/window/AudioPlayer.h"
+#include "app/window/DebugOverlay.h"
+#include "app/window/FontSet.h"
+#include "app/window/GlFunctions.h"
+#include "app/window/SceneRenderer.h"
+#include "app/window/Screenshot.h"
+#include "app/window/SdlInput.h"
+#include "app/window/UiPainter.h"
+#include "app/window/UiTextures.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/World.h"
+#include "engine/input/Controllers.h"
+#include "engine/input/Input.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/UiSystem.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+namespace app {
+namespace {
+
+constexpr int kWindowWidth = 1280;
+constexpr int kWindowHeight = 720;
+// Script times written as multiples of dt land on that frame even when the
+// sum rounds a hair below them.
+constexpr double kTimeTolerance = 1e-9;
+
+std::string sdlError(const std::string& what) { return what + ": " + SDL_GetError(); }
+
+// Without a display SDL falls back to an offscreen window, which nobody
+// could see or close: only a screenshot run has a use for one.
+SDL_Window* openWindow(bool offscreenWanted) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!offscreenWanted && driver && std::string(driver) == "offscreen")
+        throw std::runtime_error("there is no display to open a window on (run with --headless, or under xvfb-run)");
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_Window* window = SDL_CreateWindow("Veradell", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
+                                          kWindowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    if (!window) throw std::runtime_error(sdlError("cannot open a window"));
+    return window;
+}
+
+void* createContext(SDL_Window* window) {
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) throw std::runtime_error(sdlError("cannot get an OpenGL 3.3 core context"));
+    return context;
+}
+
+std::string glString(GLenum name) {
+    const GLubyte* text = glGetString(name);
+    return text ? reinterpret_cast<const char*>(text) : "?";
+}
+
+// The options, once the data folder they name exists: checked before any
+// window opens.
+const Options& withDataFolder(const Options& options, const engine::WorldSettings& settings) {
+    if (settings.dataFolder.empty()) return options;
+    engine::DeviceInfo device;
+    device.setDataFolder(settings.dataFolder);
+    if (auto status = device.ensureDataFolder(); !status.ok)
+        throw SetupError(options.dataDir.empty() ? status.error : "--data-dir: " + status.error);
+    return options;
+}
+
+std::string sceneNotDefined(const engine::World& world, const std::string& scene, bool named) {
+    std::string message =
+        named ? "--scene: no scene is named '" + scene + "'" : "the start scene '" + scene + "' is not defined";
+    message += " (scenes:";
+    for (const std::string& name : world.scenes().definedNames()) message += " " + name;
+    return message + ")";
+}
+
+} // namespace
+
+WindowRunner::SdlLibrary::SdlLibrary() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
+        throw std::runtime_error(sdlError("cannot start SDL (is there a display? try --headless)"));
+}
+
+WindowRunner::SdlLibrary::~SdlLibrary() { SDL_Quit(); }
+
+WindowRunner::ImGuiSession::ImGuiSession(SDL_Window* window, void* glContext) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr; // nothing of ImGui's is worth keeping between runs
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+    ImGui_ImplSDL2_InitForOpenGL(window, glContext);
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+}
+
+WindowRunner::ImGuiSession::~ImGuiSession() {
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+}
+
+WindowRunner::WindowRunner(const Options& options, const engine::WorldSettings& settings, const GameContent& content)
+    : m_options(withDataFolder(options, settings)),
+      m_script(options.inputFile.empty() ? std::vector<engine::InputAction>() : loadInputScript(options.inputFile)),
+      m_window(openWindow(!options.screenshotFile.empty()), SDL_DestroyWindow),
+      m_glContext(createContext(m_window.get()), SDL_GL_DeleteContext) {
+    m_imgui = std::make_unique<ImGuiSession>(m_window.get(), m_glContext.get());
+    m_fonts = std::make_unique<FontSet>();
+    const std::string fonts = m_fonts->load(*ImGui::GetIO().Fonts);
+    m_scene = std::make_unique<SceneRenderer>();
+    m_textures = std::make_unique<UiTextures>();
+    m_painter = std::make_unique<UiPainter>(*m_fonts, *m_textures);
+    m_overlay = std::make_unique<DebugOverlay>();
+
+    m_world = std::make_unique<engine::World>(settings);
+    engine::World& world = *m_world;
+    SDL_GL_GetDrawableSize(m_window.get(), &m_width, &m_height);
+    world.device().setScreenSize(m_width, m_height);
+    world.device().setUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
+    const char* driver = SDL_GetCurrentVideoDriver();
+    world.log().write(engine::LogLevel::Info, "Window: " + std::to_string(m_width) + "x" + std::to_string(m_height) +
+                                                  " (" + (driver ? driver : "?") + "), OpenGL " + glString(GL_VERSION) +
+                                                  " on " + glString(GL_RENDERER));
+    world.log().write(engine::LogLevel::Info, fonts);
+    m_audio = std::make_unique<AudioPlayer>(world.log());
+    m_input = std::make_unique<SdlInput>(world, m_controls);
+
+    content.registerScenes(world);
+    const std::string scene = options.scene.empty() ? content.startScene : options.scene;
+    if (!world.scenes().isDefined(scene)) throw SetupError(sceneNotDefined(world, scene, !options.scene.empty()));
+    world.scenes().load(scene);
+    world.scenes().processPending();
+    m_lastCounter = SDL_GetPerformanceCounter();
+}
+
+WindowRunner::~WindowRunner() = default;
+
+void WindowRunner::run() {
+    while (step()) {
+    }
+}
+
+bool WindowRunner::step() {
+    const std::uint64_t counter = SDL_GetPerformanceCounter();
+    const double elapsed =
+        static_cast<double>(counter - m_lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+    m_lastCounter = counter;
+    if (m_framesRun > 0) {
+        m_overlay->recordFrame(elapsed);
+        m_realSeconds += elapsed;
+    }
+    if (!pollEvents()) return false;
+
+    engine::World& world = *m_world;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(m_window.get(), &windowWidth, &windowHeight);
+    m_input->setWindowSize({static_cast<float>(windowWidth), static_cast<float>(windowHeight)});
+    SDL_GL_GetDrawableSize(m_window.get(), &m_width, &m_height);
+    world.device().setScreenSize(m_width, m_height);
+
+    m_script.apply(world, m_gameSeconds + kTimeTolerance, [this](const std::string& path) { click(path); });
+    m_input->beforeFrame();
+    const bool fixedStep = !m_options.screenshotFile.empty() || m_framesRun == 0;
+    const double dt = fixedStep ? m_options.dt : elapsed;
+    ++m_framesRun;
+    world.frame(static_cast<float>(dt));
+    m_gameSeconds += dt;
+    // Read through the engine, so that a scripted F3 shows it too.
+    if (world.system<engine::InputSystem>().getKeyDown(engine::Key::F3)) m_overlay->toggle();
+    m_audio->update(world.system<engine::AudioSystem>());
+
+    draw();
+    if (!m_options.screenshotFile.empty() && m_options.frames && m_framesRun == *m_options.frames) {
+        writeScreenshot(m_options.screenshotFile, m_width, m_height);
+        world.log().write(engine::LogLevel::Info, "Screenshot of frame " + std::to_string(m_framesRun) + ": " +
+                                                      m_options.screenshotFile.string());
+    }
+    SDL_GL_SwapWindow(m_window.get());
+    applyDeviceSettings();
+
+    if (const int rate = world.time().targetFrameRate; rate > 0 && m_options.screenshotFile.empty()) {
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - counter) /
+                             static_cast<double>(SDL_GetPerformanceFrequency());
+        const double wait = 1.0 / rate - spent;
+        if (wait > 0.0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    }
+    return !finished();
+}
+
+bool WindowRunner::pollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) m_closed = true;
+        m_input->handle(event);
+    }
+    return !m_closed;
+}
+
+void WindowRunner::draw() {
+    engine::World& world = *m_world;
+    m_scene->draw(world.system<engine::RenderSystem>(), m_width, m_height);
+
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    const engine::Vec2 screen(static_cast<float>(m_width), static_cast<float>(m_height));
+    m_painter->paint(world.system<engine::UiSystem>(), *ImGui::GetBackgroundDrawList(), screen);
+    const auto& controllers = world.system<engine::ControllerSystem>();
+    if (controllers.enabled() && controllers.touchControlsEnabled())
+        m_painter->paintTouchControls(m_controls, *ImGui::GetForegroundDrawList());
+    m_overlay->paint(*ImGui::GetForegroundDrawList(), *m_fonts, world, m_scene->drawCalls());
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (m_framesRun % 600 == 0) m_textures->sweep();
+}
+
+// What the game asks of the display: vertical sync, the cursor, whether the
+// screen may dim.
+void WindowRunner::applyDeviceSettings() {
+    engine::World& world = *m_world;
+    auto& render = world.system<engine::RenderSystem>();
+    // Screenshot runs go as fast as they can.
+    const int interval = m_options.screenshotFile.empty() && render.quality().vSyncCount > 0 ? 1 : 0;
+    if (m_swapInterval != interval) {
+        SDL_GL_SetSwapInterval(interval);
+        m_swapInterval = interval;
+    }
+    const bool cursor = world.device().cursorVisible();
+    if (m_cursorVisible != cursor) {
+        SDL_ShowCursor(cursor ? SDL_ENABLE : SDL_DISABLE);
+        m_cursorVisible = cursor;
+    }
+    const int sleep = render.sleepTimeout();
+    if (m_sleepTimeout != sleep) {
+        if (sleep == engine::Screen::kNeverSleep)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+        m_sleepTimeout = sleep;
+    }
+}
+
+void WindowRunner::click(const std::string& path) {
+    engine::SceneObject* target = m_world->findPath(path);
+    if (!target) {
+        m_world->log().write(engine::LogLevel::Error, "Scripted click: no object at " + path);
+        return;
+    }
+    m_world->system<engine::UiSystem>().click(*target);
+}
+
+bool WindowRunner::finished() const {
+    if (m_closed || m_world->device().quitRequested()) return true;
+    if (m_options.frames) return m_framesRun >= *m_options.frames;
+    if (m_options.seconds) return m_gameSeconds + kTimeTolerance >= *m_options.seconds;
+    return false;
+}
+
+int runWindow(const Options& options, const engine::WorldSettings& settings, const GameContent& content,
+              std::ostream& errors) {
+    std::unique_ptr<WindowRunner> runner;
+    try {
+        runner = std::make_unique<WindowRunner>(options, settings, content);
+    } catch (const SetupError& error) {
+        errors << "veradell: " << error.what() << "\n";
+        return 2;
+    } catch (const std::exception& error) {
+        errors << "veradell: the window could not open: " << error.what() << "\n";
+        return 1;
+    }
+    try {
+        runner->run();
+    } catch (const std::exception& error) {
+        errors << "veradell: the run failed in frame " << runner->framesRun() << ": " << error.what() << "\n";
+        return 1;
+    } catch (...) {
+        errors << "veradell: the run failed in frame " << runner->framesRun() << ": an unknown exception\n";
+        return 1;
+    }
+    char average[32];
+    std::snprintf(average, sizeof average, "%.2f", runner->averageFrameMs());
+    runner->world().log().write(engine::LogLevel::Info, "Window: " + std::to_string(runner->framesRun()) + " frames, " +
+                                                            average + " ms a frame on average");
+    if (!options.dumpFile.empty()) {
+        try {
+            writeDump(runner->world(), options.dumpFile);
+        } catch (const std::exception& error) {
+            errors << "veradell: --dump: " << error.what() << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int runWindow(const Options& options) { return runWindow(options, worldSettings(options), gameContent(), std::cerr); }
+
+} // namespace app

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+class World;
+}
+
+namespace content {
+
+inline const std::string kLogoScene = "Intro_Tovrel";
+// The name the data wipe loads; the same logo scene.
+inline const std::string kLogoSceneAlias = "Logo";
+inline const std::string kLanguageScene = "LanguageSelection";
+inline const std::string kMainScene = "VeradellDia";
+
+// Each defines its scene in the world.
+void defineIntroTovrel(engine::World& world);
+void defineLanguageSelection(engine::World& world);
+void defineVeradellDia(engine::World& world);
+
+} // namespace content

@@ -1,0 +1,155 @@
+#include "engine/physics/CapsuleMover.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/math/Scalar.h"
+#include "engine/physics/PhysicsScene.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::physics {
+namespace {
+
+constexpr int kIterations = 4;
+constexpr float kSmall = 1e-5f;
+// Surfaces met at a shallower angle keep a thinner skin, so grazing a wall never stalls.
+constexpr float kMinApproach = 0.25f;
+// Shallower overlaps are left alone, so resting contacts do not jitter.
+constexpr float kRecoverTolerance = 0.001f;
+
+} // namespace
+
+CapsuleMover::CapsuleMover(PhysicsScene& scene, CharacterCapsule& capsule, bool grounded)
+    : m_scene(scene), m_capsule(capsule), m_grounded(grounded),
+      m_minWalkableY(std::cos(std::clamp(capsule.slopeLimit, 0.0f, 90.0f) * math::kDeg2Rad)) {
+    m_filter.matrixLayer = capsule.object().layer();
+    m_filter.ignore = scene.capsuleObject(capsule);
+    m_filter.ignoreHierarchy = &capsule.object();
+}
+
+CapsuleMove CapsuleMover::move(Vec3 centre, Vec3 displacement) {
+    centre = recover(centre);
+    const Vec3 horizontal(displacement.x, 0.0f, displacement.z);
+    const float vertical = displacement.y;
+    const bool walking = m_grounded && horizontal.sqrLength() > kSmall * kSmall && vertical <= 0.0f;
+    const float lift = walking ? std::max(m_capsule.stepOffset, 0.0f) : 0.0f;
+    Attempt result = attempt(centre, horizontal, vertical, lift);
+    const bool climbedSteep =
+        result.steepLanding && !result.result.onWalkable && result.result.centre.y > centre.y + 1e-4f;
+    if (lift > 0.0f && (result.tooHigh || climbedSteep)) result = attempt(centre, horizontal, vertical, 0.0f);
+    m_scene.placeCapsule(m_capsule, result.result.centre);
+    return result.result;
+}
+
+CapsuleMover::Attempt CapsuleMover::attempt(Vec3 start, Vec3 horizontal, float vertical, float lift) const {
+    Attempt out;
+    CollisionFlags& flags = out.result.flags;
+    Vec3 p = start;
+    const float highestStep = start.y - 0.5f * m_capsule.height + lift + 0.01f;
+
+    float lifted = 0.0f;
+    const float up = lift + std::max(vertical, 0.0f);
+    if (up > kSmall) {
+        Sweep s = sweep(p, Vec3::up(), up);
+        p.y += s.travel;
+        lifted = std::min(s.travel, lift);
+        if (s.hit && lift == 0.0f) flags |= classify(*s.hit, p);
+    }
+
+    Vec3 remaining = horizontal;
+    const Vec3 wanted = horizontal.normalized();
+    for (int i = 0; i < kIterations && remaining.sqrLength() > kSmall * kSmall; ++i) {
+        const float length = remaining.length();
+        const Vec3 direction = remaining / length;
+        Sweep s = sweep(p, direction, length);
+        p += direction * s.travel;
+        if (!s.hit) break;
+        flags |= classify(*s.hit, p);
+        Vec3 normal = faceNormal(*s.hit, p, direction);
+        if (!walkable(normal)) {
+            // Steep ground and walls block sideways only; the capsule never climbs them.
+            normal = Vec3(normal.x, 0.0f, normal.z).normalized();
+            if (normal == Vec3::zero()) break;
+        }
+        const Vec3 rest = direction * (length - s.travel);
+        remaining = rest - normal * Vec3::dot(rest, normal);
+        if (Vec3::dot(remaining, wanted) <= kSmall) break;
+    }
+
+    const float down = lifted + std::max(-vertical, 0.0f);
+    remaining = Vec3(0.0f, -down, 0.0f);
+    for (int i = 0; i < kIterations && remaining.sqrLength() > kSmall * kSmall; ++i) {
+        const float length = remaining.length();
+        const Vec3 direction = remaining / length;
+        Sweep s = sweep(p, direction, length);
+        p += direction * s.travel;
+        if (!s.hit) break;
+        flags |= classify(*s.hit, p);
+        if (lifted > 0.0f && s.hit->point.y > highestStep) {
+            out.tooHigh = true;
+            break;
+        }
+        const Vec3 normal = faceNormal(*s.hit, p, direction);
+        if (walkable(normal)) {
+            out.result.onWalkable = true;
+            break;
+        }
+        out.steepLanding = out.steepLanding || normal.y > 0.0f;
+        // Slide down along the steep face.
+        const Vec3 rest = direction * (length - s.travel);
+        remaining = rest - normal * Vec3::dot(rest, normal);
+        remaining.y = std::min(remaining.y, 0.0f);
+    }
+    out.result.centre = p;
+    return out;
+}
+
+CapsuleMover::Sweep CapsuleMover::sweep(Vec3 from, Vec3 direction, float distance) const {
+    Sweep s;
+    s.travel = distance;
+    // Looked up each time: placing the capsule rebuilds its shape after a change of size.
+    const btConvexShape* shape = m_scene.capsuleShape(m_capsule);
+    if (!shape) return s;
+    const float skin = std::max(m_capsule.skinWidth, 0.0f);
+    // Look far enough to keep the skin clear even when meeting a surface at a slant.
+    const float reach = skin / kMinApproach;
+    s.hit = m_scene.queries().sweep(*shape, from, Quat::identity(), direction, distance + reach, m_filter, true);
+    if (!s.hit) return s;
+    const float approach = std::max(-Vec3::dot(direction, s.hit->normal), kMinApproach);
+    s.travel = std::clamp(s.hit->distance - skin / approach, 0.0f, distance);
+    if (s.hit->distance > distance + skin / approach) s.hit.reset(); // beyond the skin of the end point
+    return s;
+}
+
+Vec3 CapsuleMover::recover(Vec3 centre) {
+    for (int i = 0; i < kIterations; ++i) {
+        m_scene.placeCapsule(m_capsule, centre);
+        auto found = m_scene.capsulePenetrations(m_capsule, m_filter);
+        auto deepest = std::max_element(found.begin(), found.end(),
+                                        [](const Penetration& a, const Penetration& b) { return a.depth < b.depth; });
+        if (deepest == found.end() || deepest->depth < kRecoverTolerance) break;
+        centre += deepest->normal * (deepest->depth + kRecoverTolerance);
+    }
+    return centre;
+}
+
+CollisionFlags CapsuleMover::classify(const RaycastHit& hit, Vec3 centre) const {
+    const float half = std::max(m_capsule.height * 0.5f - m_capsule.radius, 0.0f);
+    if (hit.point.y < centre.y - half - 1e-3f) return CollisionFlags::Below;
+    if (hit.point.y > centre.y + half + 1e-3f) return CollisionFlags::Above;
+    return CollisionFlags::Sides;
+}
+
+bool CapsuleMover::walkable(Vec3 normal) const { return normal.y >= m_minWalkableY - 1e-4f; }
+
+Vec3 CapsuleMover::faceNormal(const RaycastHit& hit, Vec3 centre, Vec3 direction) const {
+    // Probe along the travel just beside the contact, on the far side from the capsule's centre.
+    Vec3 away = hit.point - centre;
+    away = (away - direction * Vec3::dot(away, direction)).normalized();
+    const Vec3 from = hit.point - direction * 0.05f + away * 0.02f;
+    auto face = m_scene.queries().ray(from, direction, 0.1f, m_filter);
+    if (face && Vec3::dot(face->normal, direction) < 0.0f) return face->normal;
+    return hit.normal;
+}
+
+} // namespace engine::physics

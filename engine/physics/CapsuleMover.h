@@ -1,0 +1,62 @@
+#pragma once
+
+// Internal to engine/physics: the collide-and-slide of a character capsule.
+
+#include "engine/math/Vec3.h"
+#include "engine/physics/CharacterCapsule.h"
+#include "engine/physics/PhysicsQueries.h"
+
+#include <optional>
+
+namespace engine::physics {
+
+class PhysicsScene;
+
+struct CapsuleMove {
+    Vec3 centre;
+    CollisionFlags flags = CollisionFlags::None;
+    bool onWalkable = false; // ended standing on ground no steeper than the slope limit
+};
+
+// Moves in three passes: up (by the step offset when walking on the ground,
+// or by the upward part of the move), along (the horizontal part, sliding
+// along what it hits), and down (undoing the step and falling by the downward
+// part, sliding down steep ground). A step that lands on something higher than
+// the step offset, or on steep ground higher than it started, is taken again
+// without stepping up, so high steps and steep slopes stop the capsule like walls.
+class CapsuleMover {
+public:
+    CapsuleMover(PhysicsScene& scene, CharacterCapsule& capsule, bool grounded);
+
+    CapsuleMove move(Vec3 centre, Vec3 displacement);
+
+private:
+    struct Sweep {
+        float travel = 0.0f; // how far the capsule may go, keeping its skin clear
+        std::optional<RaycastHit> hit;
+    };
+    struct Attempt {
+        CapsuleMove result;
+        bool steepLanding = false;
+        bool tooHigh = false; // a step landed on something above the step offset
+    };
+
+    Attempt attempt(Vec3 centre, Vec3 horizontal, float vertical, float lift) const;
+    Sweep sweep(Vec3 from, Vec3 direction, float distance) const;
+    // Pushes the capsule out of anything it sinks into (something moved into it).
+    Vec3 recover(Vec3 centre);
+    CollisionFlags classify(const RaycastHit& hit, Vec3 centre) const;
+    bool walkable(Vec3 normal) const;
+    // The normal of the face the capsule ran into. A contact on an edge
+    // reports a slanted normal; the face beside the edge (the top of a step
+    // when landing, its front when walking into it) is what counts.
+    Vec3 faceNormal(const RaycastHit& hit, Vec3 centre, Vec3 direction) const;
+
+    PhysicsScene& m_scene;
+    CharacterCapsule& m_capsule;
+    QueryFilter m_filter;
+    bool m_grounded;
+    float m_minWalkableY;
+};
+
+} // namespace engine::physics

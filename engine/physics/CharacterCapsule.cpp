@@ -1,0 +1,62 @@
+#include "engine/physics/CharacterCapsule.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/CapsuleMover.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/PhysicsSystem.h"
+
+namespace engine {
+
+Vec3 CharacterCapsule::worldCenter() const { return transform().position() + transform().rotation() * center; }
+
+ColliderShape CharacterCapsule::shape() const {
+    ColliderShape s;
+    s.kind = ShapeKind::Capsule;
+    s.radius = radius;
+    s.height = height;
+    return s;
+}
+
+CollisionFlags CharacterCapsule::move(Vec3 displacement) {
+    auto* system = world().findSystem<PhysicsSystem>();
+    if (!system || !isActiveAndEnabled()) return CollisionFlags::None;
+    physics::PhysicsScene& scene = system->scene();
+    scene.refresh();
+    if (!scene.simulated(*this)) return CollisionFlags::None;
+    const float dt = world().time().delta;
+    if (displacement == Vec3::zero()) {
+        m_velocity = Vec3::zero();
+        m_flags = CollisionFlags::None;
+        return m_flags;
+    }
+    const Vec3 start = worldCenter();
+    physics::CapsuleMover mover(scene, *this, m_grounded);
+    const physics::CapsuleMove result = mover.move(start, displacement);
+    transform().setPosition(transform().position() + (result.centre - start));
+    scene.placeCapsule(*this, worldCenter());
+    m_velocity = dt > 0.0f ? (result.centre - start) / dt : Vec3::zero();
+    m_flags = result.flags;
+    m_grounded = any(m_flags & CollisionFlags::Below);
+    m_onWalkable = result.onWalkable;
+    return m_flags;
+}
+
+bool CharacterCapsule::simpleMove(Vec3 velocity) {
+    auto* system = world().findSystem<PhysicsSystem>();
+    if (!system || !isActiveAndEnabled()) return m_grounded;
+    const float dt = world().time().delta;
+    if (m_onWalkable) m_fallVelocity = Vec3::zero();
+    m_fallVelocity += system->gravity() * dt;
+    move(Vec3(velocity.x, 0.0f, velocity.z) * dt + m_fallVelocity * dt);
+    return m_grounded;
+}
+
+void CharacterCapsule::onEnable() {
+    if (auto* system = world().findSystem<PhysicsSystem>()) system->scene().addCapsule(*this);
+}
+
+void CharacterCapsule::onDisable() {
+    if (auto* system = world().findSystem<PhysicsSystem>()) system->scene().removeCapsule(*this);
+}
+
+} // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+#include "engine/math/Geometry.h"
+#include "engine/math/Mat4.h"
+#include "engine/render/RenderTexture.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace engine {
+
+enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
+
+// A view of the world. View space follows the world's left-handed axes: the
+// camera at the origin looking down +z with +y up; scale is ignored.
+//
+// Screen points are pixels of the camera's image (its target texture, else
+// the screen) with the origin at the bottom left and y up; z is the distance
+// in front of the camera along its view direction (negative behind it, where
+// x and y mean nothing). Viewport points are the same in 0..1 fractions.
+class Camera : public ComponentOf<Camera> {
+public:
+    static constexpr std::uint32_t kEverything = 0xFFFFFFFFu;
+
+    float fieldOfView = 60.0f; // vertical, degrees
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+    bool orthographic = false;
+    float orthographicSize = 5.0f; // half the view's height in world units
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    Color backgroundColor{0.19f, 0.3f, 0.47f, 0.0f};
+    std::uint32_t cullingMask = kEverything; // bit n draws layer n
+    float depth = 0.0f;                      // lower draws first
+    std::shared_ptr<RenderTexture> targetTexture;
+
+    // Width over height: as set, else from the image size.
+    float aspect() const;
+    void setAspect(float aspect) { m_aspect = aspect; }
+    void resetAspect() { m_aspect.reset(); }
+    int pixelWidth() const;
+    int pixelHeight() const;
+
+    Mat4 worldToCameraMatrix() const;
+    Mat4 projectionMatrix() const;
+    Frustum frustum() const;
+
+    Vec3 worldToViewportPoint(Vec3 world) const;
+    Vec3 worldToScreenPoint(Vec3 world) const;
+    // z is the distance in front of the camera.
+    Vec3 viewportToWorldPoint(Vec3 viewport) const;
+    // From the near plane through the screen point (z ignored).
+    Ray screenPointToRay(Vec3 screen) const;
+
+    // The first enabled camera whose object is tagged "MainCamera", else the
+    // first enabled camera; null when there is none.
+    static Camera* main();
+    // The camera whose draw hooks are running, else null.
+    static Camera* current();
+
+    void onCreate() override;
+    void onDestroy() override;
+
+private:
+    std::optional<float> m_aspect;
+};
+
+} // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/math/Geometry.h"
+#include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Triangles in the object's local space. Triangles are wound clockwise seen
+// from their front (the side the normals point to), the left-handed custom.
+// Normals and uvs, when present, have one entry per vertex.
+class Mesh {
+public:
+    std::string name;
+
+    const std::vector<Vec3>& vertices() const { return m_vertices; }
+    // Also recomputes the bounds.
+    void setVertices(std::vector<Vec3> vertices);
+    const std::vector<Vec3>& normals() const { return m_normals; }
+    void setNormals(std::vector<Vec3> normals) { m_normals = std::move(normals); }
+    const std::vector<Vec2>& uv() const { return m_uv; }
+    void setUv(std::vector<Vec2> uv) { m_uv = std::move(uv); }
+    // Three vertex indices per triangle. Throws std::invalid_argument when the
+    // count is not a multiple of three or an index names no vertex.
+    const std::vector<std::uint32_t>& triangles() const { return m_triangles; }
+    void setTriangles(std::vector<std::uint32_t> triangles);
+
+    std::size_t vertexCount() const { return m_vertices.size(); }
+    // The box around the vertices, in local space.
+    const Bounds& bounds() const { return m_bounds; }
+
+    // A new mesh of a built-in shape, centred on the origin with y up:
+    //   "box"      1 m cube
+    //   "sphere"   1 m across
+    //   "capsule"  2 m tall, 1 m across
+    //   "cylinder" 2 m tall, 1 m across
+    //   "plane"    10 m square facing up, 10 x 10 cells (11 x 11 vertices)
+    //   "grid"     1 m square facing up, 10 x 10 cells, for scaling to any size
+    // Grid vertices run along x first: vertex i sits in column i mod 11, row i / 11.
+    // Throws std::invalid_argument naming the shape for any other name.
+    static std::shared_ptr<Mesh> primitive(std::string_view shape);
+
+private:
+    std::vector<Vec3> m_vertices;
+    std::vector<Vec3> m_normals;
+    std::vector<Vec2> m_uv;
+    std::vector<std::uint32_t> m_triangles;
+    Bounds m_bounds;
+};
+
+} // namespace engine

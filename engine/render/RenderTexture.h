@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// An image a camera can draw into instead of the screen. Headless it only
+// records its size and whether it has been created; the window front end
+// gives it GPU storage.
+class RenderTexture {
+public:
+    RenderTexture() = default;
+    // depthBits: 0, 16 or 24 (others are kept as given and treated as 24 by the window).
+    RenderTexture(int width, int height, int depthBits = 0, std::string name = {});
+
+    std::string name;
+    int width = 0;
+    int height = 0;
+    int depthBits = 0;
+
+    // Creating an already created texture, or releasing one that is not, does nothing.
+    void create() { m_created = true; }
+    void release() { m_created = false; }
+    bool isCreated() const { return m_created; }
+
+private:
+    bool m_created = false;
+};
+
+} // namespace engine

@@ -1,0 +1,14 @@
+#include "engine/render/Screen.h"
+
+#include "engine/core/World.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/render/RenderSystem.h"
+
+namespace engine {
+
+int Screen::width() { return World::current().device().screenWidth(); }
+int Screen::height() { return World::current().device().screenHeight(); }
+int Screen::sleepTimeout() { return World::current().system<RenderSystem>().sleepTimeout(); }
+void Screen::setSleepTimeout(int timeout) { World::current().system<RenderSystem>().setSleepTimeout(timeout); }
+
+} // namespace engine

@@ -1,0 +1,42 @@
+#include "game/character/camera/CamaraPlayer.h"
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+namespace veradell::game {
+
+void CamaraPlayer::onStart() {
+    freeLook = camaraCurrent->getComponentInChildren<engine::OrbitCamera>(true);
+    wallClip = camaraCurrent->getComponentInChildren<engine::WallClipGuard>(true);
+}
+
+void CamaraPlayer::enableFreeLook(bool enable) {
+    if (freeLook) freeLook->setEnabled(enable);
+    if (wallClip) wallClip->setEnabled(enable);
+}
+
+engine::Quat CamaraPlayer::viewRotation(engine::Quat rotation) const {
+    return engine::Quat::slerp(transform().rotation(), rotation, engine::Time::sinceStart());
+}
+
+void CamaraPlayer::setCameraPosition(engine::Vec3 newPosition, engine::Quat newRotation) {
+    enableFreeLook(false);
+    engine::Transform& camera = gameCamera->transform();
+    savedPosition = camera.position();
+    savedRotation = camera.rotation();
+    camera.setPosition(newPosition);
+    camera.setRotation(viewRotation(newRotation));
+    CanvasConversation->setActive(true);
+}
+
+void CamaraPlayer::returnCamaraPosition() {
+    enableFreeLook(true);
+    engine::Transform& camera = gameCamera->transform();
+    camera.setPosition(savedPosition);
+    camera.setRotation(viewRotation(savedRotation));
+    CanvasConversation->setActive(false);
+}
+
+void CamaraPlayer::InputMobileEnable(bool action) { InputMobile->setActive(action); }
+
+} // namespace veradell::game

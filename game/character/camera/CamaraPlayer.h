@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/kits/OrbitCamera.h"
+#include "engine/kits/WallClipGuard.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
+
+namespace veradell::game {
+
+// Moves a free-look camera to a fixed conversation view and back, for the
+// older conversation component.
+class CamaraPlayer : public engine::ComponentOf<CamaraPlayer> {
+public:
+    engine::Ref<engine::SceneObject> camaraCurrent; // the rig with the free-look camera
+    engine::Ref<engine::SceneObject> gameCamera;    // the camera object to move
+    engine::Ref<engine::SceneObject> CanvasConversation;
+    engine::Ref<engine::SceneObject> InputMobile; // the on-screen controls
+    bool isinConversation = false;                // set by the older conversation component
+    engine::Vec3 savedPosition;
+    engine::Quat savedRotation;
+    engine::Ref<engine::OrbitCamera> freeLook;   // found at start
+    engine::Ref<engine::WallClipGuard> wallClip; // found at start
+
+    void onStart() override;
+
+    void setCameraPosition(engine::Vec3 newPosition, engine::Quat newRotation);
+    void returnCamaraPosition();
+    engine::Ref<engine::SceneObject> getCanvas() const { return CanvasConversation; }
+    void InputMobileEnable(bool action);
+
+private:
+    void enableFreeLook(bool enable);
+    // From this component's rotation towards `rotation`, all the way once the
+    // game has run a second.
+    engine::Quat viewRotation(engine::Quat rotation) const;
+};
+
+} // namespace veradell::game

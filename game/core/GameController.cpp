@@ -1,0 +1,18 @@
+#include "game/core/GameController.h"
+
+#include "engine/core/Time.h"
+#include "engine/input/VirtualInput.h"
+
+namespace veradell::game {
+
+void GameController::onCreate() { engine::Time::setTargetFrameRate(targetFrameRate); }
+
+void GameController::onFrame() {
+    if (engine::VirtualInput::getButtonDown("Slow Motion")) ToggleSlowMotion();
+}
+
+void GameController::ToggleSlowMotion() {
+    engine::Time::setTimeScale(engine::Time::timeScale() == 1.0f ? slowMotion : 1.0f);
+}
+
+} // namespace veradell::game

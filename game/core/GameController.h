@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace veradell::game {
+
+// Sets the target frame rate and switches slow motion with the "Slow Motion" button.
+class GameController : public engine::ComponentOf<GameController> {
+public:
+    int targetFrameRate = 60;
+    // The time scale while slow motion is on.
+    float slowMotion = 0.2f;
+
+    void onCreate() override;
+    void onFrame() override;
+    // Normal speed becomes slow motion; any other speed (slow, or paused) becomes normal.
+    void ToggleSlowMotion();
+};
+
+} // namespace veradell::game

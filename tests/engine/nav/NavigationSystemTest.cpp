@@ -1,0 +1,145 @@
+#include "NavFixture.h"
+
+#include "engine/math/Math.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+namespace engine::test {
+namespace {
+
+using NavigationSystemTest = NavFixture;
+
+TEST_F(NavigationSystemTest, aSceneActivatingBakesTheMeshAndSaysHowBig) {
+    floor(-10, 10, -10, 10);
+    world->scenes().define("Yard", [](World& w) { w.createObject("Ground"); });
+    world->scenes().load("Yard");
+    steps(1);
+
+    ASSERT_TRUE(nav.hasMesh());
+    EXPECT_GT(nav.polygonCount(), 0);
+    EXPECT_TRUE(
+        world.log().containsExactly("Navigation mesh baked: " + std::to_string(nav.polygonCount()) + " polygons"));
+}
+
+TEST_F(NavigationSystemTest, withoutWalkableGeometryThereIsNoMeshAndAWarningUnlessNothingNeedsOne) {
+    struct Case {
+        const char* what;
+        bool blockingGeometry;
+        bool anAgent;
+        LogLevel level;
+    };
+    const Case cases[] = {
+        {"only blocking geometry", true, false, LogLevel::Warning},
+        {"an agent and no geometry", false, true, LogLevel::Warning},
+        {"nothing at all, as in a menu", false, false, LogLevel::Info},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        world.log().clear();
+        if (c.blockingGeometry) block(-1, 1, -1, 1, 2.0f, false);
+        NavAgent* walker = c.anAgent ? &agent({0, 0, 0}) : nullptr;
+        bake();
+        EXPECT_FALSE(nav.hasMesh());
+        EXPECT_EQ(nav.polygonCount(), 0);
+        EXPECT_FALSE(nav.samplePosition({0, 2, 0}, 1.0f));
+        ASSERT_EQ(world.log().count("no walkable geometry"), 1u);
+        for (const LogEntry& entry : world.log().entries())
+            if (entry.message.find("no walkable geometry") != std::string::npos) {
+                EXPECT_EQ(entry.level, c.level);
+            }
+        if (walker) {
+            steps(2);
+            EXPECT_FALSE(walker->isOnNavMesh());
+            EXPECT_FALSE(walker->setDestination({1, 0, 0}));
+            world->destroy(walker->object());
+            steps(1);
+        }
+    }
+}
+
+struct SurfaceCase {
+    const char* what;
+    NavBox box;
+    Vec3 probe;
+    bool walkable;
+};
+
+// A 20 x 20 floor plus one more box; probing 0.3 m around a point tells
+// whether the mesh covers it.
+TEST_F(NavigationSystemTest, theMeshCoversGentleWalkableTopsAndLeavesHolesUnderObstacles) {
+    const SurfaceCase cases[] = {
+        {"open floor", {{0, -20, 0}, {1, 1, 1}, true, {}}, {3, 0, 3}, true},
+        {"under a block", {{0, 1, 0}, {2, 2.5f, 2}, true, {}}, {0, 0, 0}, false},
+        {"beside a block, beyond the radius", {{0, 1, 0}, {2, 2, 2}, true, {}}, {1.8f, 0, 0}, true},
+        {"beside a block, within the radius", {{0, 1, 0}, {2, 2, 2}, true, {}}, {1.2f, 0, 0}, false},
+        {"top of a walkable block", {{0, 1, 0}, {4, 2, 4}, true, {}}, {0, 2, 0}, true},
+        {"top of a blocking-only block", {{0, 1, 0}, {4, 2, 4}, false, {}}, {0, 2, 0}, false},
+        {"ramp at 30 degrees", {{0, 1, 0}, {8, 0.2f, 4}, true, Quat::euler(0, 0, 30)}, {0, 1.1f, 0}, true},
+        {"ramp at 60 degrees", {{0, 1, 0}, {8, 0.2f, 4}, true, Quat::euler(0, 0, 60)}, {0, 1.1f, 0}, false},
+        {"under a table high enough to walk below", {{0, 2.6f, 0}, {4, 0.2f, 4}, true, {}}, {0, 0, 0}, true},
+        {"under a table too low", {{0, 1.5f, 0}, {4, 0.2f, 4}, true, {}}, {0, 0, 0}, false},
+    };
+    for (const SurfaceCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        floor(-10, 10, -10, 10);
+        boxes.push_back(c.box);
+        bake();
+        ASSERT_TRUE(nav.hasMesh());
+        const std::optional<Vec3> hit = nav.samplePosition(c.probe, 0.3f);
+        EXPECT_EQ(hit.has_value(), c.walkable) << (hit ? testing::PrintToString(*hit) : "none");
+        // Sloped ground comes out up to a cell's rise higher.
+        if (hit) {
+            EXPECT_NEAR(hit->y, c.probe.y, 0.25f);
+        }
+    }
+}
+
+TEST_F(NavigationSystemTest, rebakePicksUpNewGeometryAndAgentsKeepTheirDestinations) {
+    floor(-10, 10, -10, 10);
+    bake();
+    const int open = nav.polygonCount();
+    NavAgent& walker = agent({-6, 0, 0});
+    ASSERT_TRUE(walker.setDestination({6, 0, 0}));
+    steps(5);
+
+    block(-1, 1, -10, 8); // a wall the agent must now go round
+    bake();
+    EXPECT_NE(nav.polygonCount(), open);
+    EXPECT_FALSE(nav.samplePosition({0, 0, 0}, 0.3f));
+    EXPECT_TRUE(walker.isOnNavMesh());
+    float furthestZ = 0.0f;
+    for (int i = 0; i < 800; ++i) {
+        steps(1);
+        furthestZ = std::max(furthestZ, walker.transform().position().z);
+    }
+    EXPECT_LT(flatDistance(walker.transform().position(), {6, 0, 0}), 0.1f);
+    EXPECT_GT(furthestZ, 8.0f) << "went round the end of the wall";
+    EXPECT_EQ(world.log().count("Navigation mesh baked"), 2u);
+}
+
+TEST_F(NavigationSystemTest, crowdGrowsBeyondItsFirstSizeWithoutLosingAgents) {
+    floor(-20, 20, -20, 20);
+    bake();
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < 100; ++i) {
+        NavAgent& a =
+            agent({-15.0f + static_cast<float>(i % 10) * 1.5f, 0, -15.0f + static_cast<float>(i / 10) * 1.5f});
+        agents.push_back(&a);
+    }
+    steps(1);
+    for (NavAgent* a : agents) {
+        ASSERT_TRUE(a->isOnNavMesh());
+        ASSERT_TRUE(a->setDestination(a->transform().position() + Vec3(20, 0, 20)));
+    }
+    steps(600);
+    int arrived = 0;
+    for (NavAgent* a : agents) arrived += a->remainingDistance() < 1.0f ? 1 : 0;
+    EXPECT_GT(arrived, 90);
+}
+
+} // namespace
+} // namespace engine::test

@@ -1,0 +1,161 @@
+#include "PhysicsFixture.h"
+
+#include "engine/physics/Physics.h"
+
+#include <cmath>
+
+namespace engine::test {
+namespace {
+
+class CharacterCapsuleTest : public PhysicsFixture {
+protected:
+    // Each frame, a simpleMove at the velocity after the frame; counts the moves that ended grounded.
+    int walk(CharacterCapsule& capsule, Vec3 velocity, int frames) {
+        int grounded = 0;
+        for (int i = 0; i < frames; ++i) {
+            step();
+            if (capsule.simpleMove(velocity)) ++grounded;
+        }
+        return grounded;
+    }
+
+    // A slab rising along +z from the floor at z = 1.
+    void ramp(float degrees) {
+        const float a = degrees * math::kDeg2Rad;
+        const Quat tilt = Quat::angleAxis(-degrees, Vec3::right());
+        box("Ramp", {0.0f, 5.0f * std::sin(a) - 0.1f * std::cos(a), 1.0f + 5.0f * std::cos(a) + 0.1f * std::sin(a)},
+            {6.0f, 0.2f, 10.0f}, tilt);
+    }
+};
+
+TEST_F(CharacterCapsuleTest, walksOnFlatGroundStayingGroundedAndReportsItsVelocity) {
+    ground();
+    CharacterCapsule& player = capsule("Player", {0.0f, 0.0f, 0.0f});
+    EXPECT_EQ(walk(player, {0.0f, 0.0f, 3.0f}, 50), 50);
+    const Vec3 feet = player.transform().position();
+    EXPECT_NEAR(feet.z, 3.0f, 0.01f);
+    EXPECT_NEAR(feet.y, player.skinWidth, 0.01f);
+
+    const CollisionFlags flags = player.move({0.04f, -0.1f, 0.02f});
+    EXPECT_EQ(flags, CollisionFlags::Below);
+    const Vec3 moved = player.transform().position() - feet;
+    EXPECT_NEAR(moved.x, 0.04f, 1e-4f);
+    EXPECT_NEAR(moved.y, 0.0f, 0.01f); // the floor stopped the fall
+    const Vec3 expected = moved / kDt;
+    EXPECT_NEAR(Vec3::distance(player.velocity(), expected), 0.0f, 1e-3f);
+}
+
+TEST_F(CharacterCapsuleTest, aWallStopsItAndItSlidesAlongTheWall) {
+    ground();
+    box("Wall", {0.0f, 1.5f, 3.0f}, {20.0f, 3.0f, 1.0f}); // face at z = 2.5
+    CharacterCapsule& player = capsule("Player", {0.0f, 0.0f, 0.0f});
+    bool touchedSide = false;
+    for (int i = 0; i < 75; ++i) {
+        step();
+        player.simpleMove(Vec3(1.0f, 0.0f, 1.0f).normalized() * 4.0f);
+        touchedSide = touchedSide || any(player.collisionFlags() & CollisionFlags::Sides);
+    }
+    const Vec3 feet = player.transform().position();
+    EXPECT_TRUE(touchedSide);
+    EXPECT_NEAR(feet.z, 2.5f - player.radius - player.skinWidth, 0.02f);
+    EXPECT_GT(feet.x, 3.5f);
+    EXPECT_TRUE(player.isGrounded());
+}
+
+TEST_F(CharacterCapsuleTest, climbsStepsUpToTheStepOffsetOnly) {
+    struct Case {
+        float height;
+        bool climbs;
+    };
+    for (const Case c : {Case{0.25f, true}, Case{0.5f, false}}) {
+        ground();
+        box("Step", {0.0f, c.height * 0.5f, 3.0f}, {10.0f, c.height, 4.0f}); // front at z = 1
+        CharacterCapsule& player = capsule("Player", {0.0f, 0.0f, 0.0f});
+        walk(player, {0.0f, 0.0f, 2.0f}, 75);
+        const Vec3 feet = player.transform().position();
+        if (c.climbs) {
+            EXPECT_NEAR(feet.y, c.height + player.skinWidth, 0.02f) << c.height;
+            EXPECT_GT(feet.z, 2.5f) << c.height;
+        } else {
+            EXPECT_NEAR(feet.y, player.skinWidth, 0.02f) << c.height;
+            EXPECT_GT(feet.z, 0.3f) << c.height;
+            EXPECT_LT(feet.z, 1.0f - player.radius) << c.height;
+            EXPECT_NEAR(player.velocity().z, 0.0f, 0.05f) << "held still against the step";
+        }
+        EXPECT_TRUE(player.isGrounded()) << c.height;
+        for (SceneObject* root : world.roots()) world.destroy(*root);
+        step();
+    }
+}
+
+TEST_F(CharacterCapsuleTest, walksUpGentleSlopesButNotSteepOnes) {
+    struct Case {
+        float degrees;
+        bool climbs;
+    };
+    for (const Case c : {Case{30.0f, true}, Case{60.0f, false}}) {
+        ground();
+        ramp(c.degrees);
+        CharacterCapsule& player = capsule("Player", {0.0f, 0.0f, 0.0f});
+        walk(player, {0.0f, 0.0f, 2.0f}, 100);
+        const Vec3 feet = player.transform().position();
+        if (c.climbs) {
+            // On the slope: its height follows the distance walked up it.
+            EXPECT_GT(feet.z, 3.5f) << c.degrees;
+            EXPECT_NEAR(feet.y, (feet.z - 1.0f) * std::tan(c.degrees * math::kDeg2Rad), 0.35f) << c.degrees;
+        } else {
+            EXPECT_LT(feet.y, 0.15f) << c.degrees;
+            EXPECT_LT(feet.z, 1.0f) << c.degrees;
+        }
+        EXPECT_TRUE(player.isGrounded()) << c.degrees;
+        for (SceneObject* root : world.roots()) world.destroy(*root);
+        step();
+    }
+}
+
+TEST_F(CharacterCapsuleTest, slidesDownASlopeTooSteepToStandOn) {
+    ground();
+    ramp(60.0f);
+    CharacterCapsule& player = capsule("Player", {0.0f, 2.2f, 2.5f});
+    walk(player, Vec3::zero(), 100);
+    const Vec3 feet = player.transform().position();
+    EXPECT_LT(feet.y, 0.15f);
+    EXPECT_LT(feet.z, 1.0f);
+}
+
+TEST_F(CharacterCapsuleTest, walkingOffALedgeLeavesTheGroundAndFalls) {
+    ground();
+    box("Ledge", {0.0f, 1.0f, -4.0f}, {6.0f, 2.0f, 10.0f}); // top at 2, edge at z = 1
+    CharacterCapsule& player = capsule("Player", {0.0f, 2.0f, -2.0f});
+    EXPECT_EQ(walk(player, {0.0f, 0.0f, 2.0f}, 60), 60); // to z = 0.4, short of the edge at z = 1
+    const int grounded = walk(player, {0.0f, 0.0f, 2.0f}, 50);
+    EXPECT_LT(grounded, 50);
+    EXPECT_LT(player.transform().position().y, 1.5f);
+    walk(player, {0.0f, 0.0f, 2.0f}, 50);
+    EXPECT_TRUE(player.isGrounded());
+    EXPECT_NEAR(player.transform().position().y, player.skinWidth, 0.02f);
+}
+
+TEST_F(CharacterCapsuleTest, aDisabledCapsuleNeitherMovesNorBlocks) {
+    ground();
+    CharacterCapsule& idle = capsule("Idle", {0.0f, 0.0f, 2.0f});
+    CharacterCapsule& walker = capsule("Walker", {0.0f, 0.0f, 0.0f});
+    idle.setEnabled(false);
+    EXPECT_EQ(idle.move({1.0f, 0.0f, 0.0f}), CollisionFlags::None);
+    EXPECT_EQ(idle.transform().position(), Vec3(0.0f, 0.0f, 2.0f));
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::raycast({0.0f, 1.0f, 5.0f}, Vec3::back(), 4.0f, Layers::kAllLayers, hit));
+
+    walk(walker, {0.0f, 0.0f, 2.0f}, 50);
+    EXPECT_GT(walker.transform().position().z, 1.9f);
+
+    idle.setEnabled(true);
+    ASSERT_TRUE(Physics::raycast({0.0f, 1.0f, 5.0f}, Vec3::back(), 4.0f, Layers::kAllLayers, hit));
+    EXPECT_EQ(hit.collider, &idle);
+    walk(walker, {0.0f, 0.0f, -2.0f}, 10); // back away
+    walk(walker, {0.0f, 0.0f, 2.0f}, 50);
+    EXPECT_NEAR(walker.transform().position().z, 2.0f - 2.0f * walker.radius - walker.skinWidth, 0.02f);
+}
+
+} // namespace
+} // namespace engine::test

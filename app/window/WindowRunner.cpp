@@ -206,6 +206,7 @@ bool WindowRunner::pollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) m_closed = true;
+        if (event.type == SDL_FINGERDOWN) m_touchSeen = true;
         m_input->handle(event);
     }
     return !m_closed;
@@ -221,7 +222,10 @@ void WindowRunner::draw() {
     const engine::Vec2 screen(static_cast<float>(m_width), static_cast<float>(m_height));
     m_painter->paint(world.system<engine::UiSystem>(), *ImGui::GetBackgroundDrawList(), screen);
     const auto& controllers = world.system<engine::ControllerSystem>();
-    if (controllers.enabled() && controllers.touchControlsEnabled())
+    // On a desktop without a touch screen the on-screen controls would only
+    // hide the game: they appear once a touch device exists or a finger lands.
+    const bool touchPossible = m_touchSeen || SDL_GetNumTouchDevices() > 0;
+    if (touchPossible && controllers.enabled() && controllers.touchControlsEnabled())
         m_painter->paintTouchControls(m_controls, *ImGui::GetForegroundDrawList());
     m_overlay->paint(*ImGui::GetForegroundDrawList(), *m_fonts, world, m_scene->drawCalls());
     ImGui::Render();

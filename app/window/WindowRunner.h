@@ -94,6 +94,7 @@ private:
     double m_realSeconds = 0.0;
     std::uint64_t m_lastCounter = 0;
     bool m_closed = false;
+    bool m_touchSeen = false;
     std::optional<int> m_swapInterval;
     std::optional<bool> m_cursorVisible;
     std::optional<int> m_sleepTimeout;

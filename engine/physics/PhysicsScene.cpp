@@ -907,10 +907,12 @@ void PhysicsScene::collectEvents(World& world) {
 }
 
 // To every component of the collider's object, disabled ones too, and of its
-// body's object when that is another one.
+// body's object when that is another one. Objects on their way out of the
+// world hear nothing more.
 void PhysicsScene::deliver(World& world, const PendingEvent& event) {
     Collider* self = event.self.get();
     if (!self || !registered(self) || !registered(event.other.get())) return;
+    if (self->object().destroyPending() || event.other->object().destroyPending()) return;
     std::vector<Ref<SceneObject>> targets{Ref<SceneObject>(self->object())};
     if (RigidBody* body = bodyAbove(self->object()); body && &body->object() != &self->object())
         targets.emplace_back(body->object());

@@ -1,5 +1,6 @@
 #include "app/headless/HeadlessRunner.h"
 
+#include "app/headless/RunGuard.h"
 #include "app/headless/WorldDump.h"
 #include "content/Content.h"
 #include "engine/platform/DeviceInfo.h"
@@ -84,7 +85,7 @@ HeadlessRunner::HeadlessRunner(const Options& options, const engine::WorldSettin
 
 void HeadlessRunner::step() {
     const double now = static_cast<double>(m_framesRun) * m_dt;
-    m_script.apply(*m_world, now + kTimeTolerance, [this](const std::string& path) { click(path); });
+    m_script.apply(*m_world, now + kTimeTolerance, [this](const std::string& path) { clickPath(*m_world, path); });
     m_world->frame(static_cast<float>(m_dt));
     ++m_framesRun;
 }
@@ -98,45 +99,20 @@ void HeadlessRunner::run() {
     while (!finished()) step();
 }
 
-void HeadlessRunner::click(const std::string& path) {
-    engine::SceneObject* target = m_world->findPath(path);
+void clickPath(engine::World& world, const std::string& path) {
+    engine::SceneObject* target = world.findPath(path);
     if (!target) {
-        m_world->log().write(engine::LogLevel::Error, "Scripted click: no object at " + path);
+        world.log().write(engine::LogLevel::Error, "Scripted click: no object at " + path);
         return;
     }
-    m_world->system<engine::UiSystem>().click(*target);
+    world.system<engine::UiSystem>().click(*target);
 }
 
 int runHeadless(const Options& options, const engine::WorldSettings& settings, const GameContent& content,
                 std::ostream& errors) {
-    std::unique_ptr<HeadlessRunner> runner;
-    try {
-        runner = std::make_unique<HeadlessRunner>(options, settings, content);
-    } catch (const SetupError& error) {
-        errors << "veradell: " << error.what() << "\n";
-        return 2;
-    } catch (const std::exception& error) {
-        errors << "veradell: the run could not start: " << error.what() << "\n";
-        return 1;
-    }
-    try {
-        runner->run();
-    } catch (const std::exception& error) {
-        errors << "veradell: the run failed in frame " << runner->framesRun() + 1 << ": " << error.what() << "\n";
-        return 1;
-    } catch (...) {
-        errors << "veradell: the run failed in frame " << runner->framesRun() + 1 << ": an unknown exception\n";
-        return 1;
-    }
-    if (!options.dumpFile.empty()) {
-        try {
-            writeDump(runner->world(), options.dumpFile);
-        } catch (const std::exception& error) {
-            errors << "veradell: --dump: " << error.what() << "\n";
-            return 1;
-        }
-    }
-    return 0;
+    return guardRun(
+        options, errors, "the run could not start",
+        [&] { return std::make_unique<HeadlessRunner>(options, settings, content); }, [](HeadlessRunner&) {});
 }
 
 int runHeadless(const Options& options) {

@@ -37,6 +37,10 @@ GameContent gameContent();
 // the line when the text is at fault.
 std::vector<engine::InputAction> loadInputScript(const std::filesystem::path& file);
 
+// A scripted "click PATH": clicks the button or toggle at that object path;
+// a path that finds nothing is logged and the run goes on.
+void clickPath(engine::World& world, const std::string& path);
+
 // Seed, date, device language, log level and data folder (the user's data
 // folder when the command line names none).
 engine::WorldSettings worldSettings(const Options& options);
@@ -59,8 +63,6 @@ public:
     void run();
 
 private:
-    void click(const std::string& path);
-
     double m_dt;
     std::optional<std::uint64_t> m_frameLimit;
     engine::InputScriptPlayer m_script;

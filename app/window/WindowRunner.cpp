@@ -1,5 +1,6 @@
 #include "app/window/WindowRunner.h"
 
+#include "app/headless/RunGuard.h"
 #include "app/headless/WorldDump.h"
 #include "app/window/AudioPlayer.h"
 #include "app/window/DebugOverlay.h"
@@ -173,7 +174,7 @@ bool WindowRunner::step() {
     SDL_GL_GetDrawableSize(m_window.get(), &m_width, &m_height);
     world.device().setScreenSize(m_width, m_height);
 
-    m_script.apply(world, m_gameSeconds + kTimeTolerance, [this](const std::string& path) { click(path); });
+    m_script.apply(world, m_gameSeconds + kTimeTolerance, [&world](const std::string& path) { clickPath(world, path); });
     m_input->beforeFrame();
     const bool fixedStep = !m_options.screenshotFile.empty() || m_framesRun == 0;
     const double dt = fixedStep ? m_options.dt : elapsed;
@@ -259,15 +260,6 @@ void WindowRunner::applyDeviceSettings() {
     }
 }
 
-void WindowRunner::click(const std::string& path) {
-    engine::SceneObject* target = m_world->findPath(path);
-    if (!target) {
-        m_world->log().write(engine::LogLevel::Error, "Scripted click: no object at " + path);
-        return;
-    }
-    m_world->system<engine::UiSystem>().click(*target);
-}
-
 bool WindowRunner::finished() const {
     if (m_closed || m_world->device().quitRequested()) return true;
     if (m_options.frames) return m_framesRun >= *m_options.frames;
@@ -277,38 +269,15 @@ bool WindowRunner::finished() const {
 
 int runWindow(const Options& options, const engine::WorldSettings& settings, const GameContent& content,
               std::ostream& errors) {
-    std::unique_ptr<WindowRunner> runner;
-    try {
-        runner = std::make_unique<WindowRunner>(options, settings, content);
-    } catch (const SetupError& error) {
-        errors << "veradell: " << error.what() << "\n";
-        return 2;
-    } catch (const std::exception& error) {
-        errors << "veradell: the window could not open: " << error.what() << "\n";
-        return 1;
-    }
-    try {
-        runner->run();
-    } catch (const std::exception& error) {
-        errors << "veradell: the run failed in frame " << runner->framesRun() << ": " << error.what() << "\n";
-        return 1;
-    } catch (...) {
-        errors << "veradell: the run failed in frame " << runner->framesRun() << ": an unknown exception\n";
-        return 1;
-    }
-    char average[32];
-    std::snprintf(average, sizeof average, "%.2f", runner->averageFrameMs());
-    runner->world().log().write(engine::LogLevel::Info, "Window: " + std::to_string(runner->framesRun()) + " frames, " +
-                                                            average + " ms a frame on average");
-    if (!options.dumpFile.empty()) {
-        try {
-            writeDump(runner->world(), options.dumpFile);
-        } catch (const std::exception& error) {
-            errors << "veradell: --dump: " << error.what() << "\n";
-            return 1;
-        }
-    }
-    return 0;
+    return guardRun(
+        options, errors, "the window could not open",
+        [&] { return std::make_unique<WindowRunner>(options, settings, content); },
+        [](WindowRunner& runner) {
+            char average[32];
+            std::snprintf(average, sizeof average, "%.2f", runner.averageFrameMs());
+            runner.world().log().write(engine::LogLevel::Info, "Window: " + std::to_string(runner.framesRun()) +
+                                                                   " frames, " + average + " ms a frame on average");
+        });
 }
 
 int runWindow(const Options& options) { return runWindow(options, worldSettings(options), gameContent(), std::cerr); }

@@ -68,7 +68,6 @@ private:
     bool pollEvents();
     void draw();
     void applyDeviceSettings();
-    void click(const std::string& path);
     bool finished() const;
 
     Options m_options;

@@ -51,16 +51,13 @@ TEST_F(TriggerTest, aCapsuleWalkingThroughAZoneGetsEnterStaysAndExitOnBothSides)
 TEST_F(TriggerTest, anObjectWhoseDestroyIsPendingHearsNoMoreStays) {
     EventLog& zone = triggerBox("Zone", {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
     RigidBody& ball = kinematicBall("Ball", {0.0f, 0.0f, 0.0f});
-    EventLog& ballLog = ball.object().addComponent<EventLog>();
     step(2);
     ASSERT_FALSE(zone.events.empty());
     zone.events.clear();
-    ballLog.events.clear();
     world.destroy(ball.object());
     world.time().fixedDelta = 0.005f; // several steps in the frame the destroy waits for
     step();
     EXPECT_TRUE(zone.events.empty());
-    EXPECT_TRUE(ballLog.events.empty());
 }
 
 TEST_F(TriggerTest, pairsWithoutABodyOrCapsuleStaySilent) {

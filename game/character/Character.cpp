@@ -89,15 +89,15 @@ void Character::ControlRotation(engine::Quat value) {
 }
 
 void Character::IsWalking(bool value) {
+    isWalking = value;
     if (!value) return;
-    isWalking = true;
     isJogging = isSprinting = false;
     maxHorizontalSpeed = movementSettings.walkSpeed;
 }
 
 void Character::IsJogging(bool value) {
+    isJogging = value;
     if (!value) return;
-    isJogging = true;
     isWalking = isSprinting = false;
     maxHorizontalSpeed = movementSettings.jogSpeed;
 }

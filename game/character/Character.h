@@ -57,6 +57,9 @@ public:
     engine::Vec3 Move(engine::Vec3 e);
     void ControlRotation(engine::Quat value);
 
+    // Setting a gait makes it the only one and takes its speed; clearing the
+    // walk or jog flag changes nothing else, so the next grounded frame falls
+    // back to jogging when no gait is left.
     bool IsWalking() const { return isWalking; }
     void IsWalking(bool value);
     bool IsJogging() const { return isJogging; }

@@ -144,7 +144,7 @@ TEST_F(CharacterMotorTest, duringAnAttackInputLeavesThePlayerStandingWhileTheSpe
     EXPECT_NEAR(motor.transform().position().z, start.z, 1e-4f);
 }
 
-TEST_F(CharacterMotorTest, gaitChangesLeaveExactlyOneGaitSet) {
+TEST_F(CharacterMotorTest, settingAGaitMakesItTheOnlyOneAndClearingWalkOrJogTouchesNothingElse) {
     Character& motor = character("Player", Vec3::zero());
     struct Step {
         void (*change)(Character&);
@@ -154,10 +154,11 @@ TEST_F(CharacterMotorTest, gaitChangesLeaveExactlyOneGaitSet) {
     const std::vector<Step> steps{
         {[](Character&) {}, false, true, false, 4.0f},
         {[](Character& c) { c.IsWalking(true); }, true, false, false, 2.0f},
-        {[](Character& c) { c.IsWalking(false); }, true, false, false, 2.0f},
+        {[](Character& c) { c.IsWalking(false); }, false, false, false, 2.0f}, // only the flag
+        {[](Character& c) { c.IsSprinting(false); }, false, true, false, 4.0f},
         {[](Character& c) { c.IsSprinting(true); }, false, false, true, 6.0f},
         {[](Character& c) { c.IsSprinting(false); }, false, true, false, 4.0f},
-        {[](Character& c) { c.IsJogging(false); }, false, true, false, 4.0f},
+        {[](Character& c) { c.IsJogging(false); }, false, false, false, 4.0f},
         {[](Character& c) { c.ToggleWalk(); }, true, false, false, 2.0f},
         {[](Character& c) { c.IsSprinting(false); }, true, false, false, 2.0f},
         {[](Character& c) { c.ToggleWalk(); }, false, true, false, 4.0f},
@@ -169,6 +170,19 @@ TEST_F(CharacterMotorTest, gaitChangesLeaveExactlyOneGaitSet) {
         EXPECT_EQ(motor.isSprinting, steps[i].sprinting) << "step " << i;
         EXPECT_FLOAT_EQ(motor.maxHorizontalSpeed, steps[i].maxSpeed) << "step " << i;
     }
+}
+
+TEST_F(CharacterMotorTest, aPlayerNoLongerWalkingJogsFromTheNextGroundedFrame) {
+    Character& motor = standingPlayer();
+    motor.IsWalking(true);
+    tw.step();
+    ASSERT_TRUE(motor.isWalking);
+    motor.IsWalking(false);
+    tw.step();
+    EXPECT_TRUE(motor.isJogging);
+    EXPECT_FALSE(motor.isWalking);
+    motor.MoveVector({0.0f, 0.0f, 1.0f});
+    EXPECT_FLOAT_EQ(motor.targetHorizontalSpeed, 4.0f);
 }
 
 TEST_F(CharacterMotorTest, theSprintButtonSprintsForOneFrameOnly) {
@@ -230,6 +244,16 @@ TEST_F(CharacterMotorTest, aJumpRisesAtTheJumpForceAndStaysJumpingUntilItLands) 
 
     // Landed with Space still held: no second jump.
     tw.step(5);
+    EXPECT_EQ(&motor.CurrentState(), &grounded());
+    EXPECT_TRUE(motor.IsGrounded());
+}
+
+TEST_F(CharacterMotorTest, anOpenConversationKeepsThePlayerFromJumping) {
+    auto& hub = tw->createObject("GameState").addComponent<game::GameState>();
+    Character& motor = standingPlayer();
+    hub.playerIsTalking = true;
+    pressJump();
+    tw.step(3);
     EXPECT_EQ(&motor.CurrentState(), &grounded());
     EXPECT_TRUE(motor.IsGrounded());
 }
@@ -403,6 +427,16 @@ TEST_F(CharacterWaterTest, aSwimmerKeepsItsHeight) {
     tw.step(60);
     EXPECT_NEAR(motor.transform().position().y, y, 1e-4f);
     EXPECT_GT(y, 2.0f);
+}
+
+TEST_F(CharacterWaterTest, aFallIntoTheWaterStopsAtItsSurface) {
+    Character& motor = character("Player", {8.0f, 12.0f, 0.0f});
+    ASSERT_GT(stepUntil([&] { return motor.isSwimming; }, 120), 0);
+    const float y = motor.transform().position().y;
+    EXPECT_NEAR(y, 6.0f, 0.2f); // the top of the volume
+    tw.step(30);
+    EXPECT_NEAR(motor.transform().position().y, y, 1e-4f);
+    EXPECT_FLOAT_EQ(motor.VerticalSpeed(), 0.0f);
 }
 
 TEST_F(CharacterWaterTest, theSplashPlaysAtTheCharacter) {

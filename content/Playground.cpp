@@ -1,23 +1,16 @@
 #include "content/Playground.h"
 
-#include "engine/anim/AnimationController.h"
-#include "engine/anim/AnimatorGraphBuilder.h"
+#include "content/PlayerKit.h"
+
 #include "engine/core/World.h"
+#include "engine/math/Scalar.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/CharacterCapsule.h"
 #include "engine/physics/Layers.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
-#include "game/character/Character.h"
-#include "game/character/CharacterAnimator.h"
-#include "game/character/IdleStateBehaviour.h"
-#include "game/character/camera/CameraTest.h"
-#include "game/character/camera/PlayerCamera.h"
-#include "game/character/camera/SpringArm.h"
-#include "game/input/CharacterControllerUser.h"
 #include "game/input/InputController.h"
-#include "game/interaction/PlayerUserActions.h"
+
+#include <cmath>
+#include <string>
 
 namespace content {
 namespace {
@@ -26,70 +19,6 @@ using engine::Color;
 using engine::Quat;
 using engine::SceneObject;
 using engine::Vec3;
-
-// The player's own layer, which the camera arm looks through.
-constexpr int kPlayerLayer = 8;
-
-engine::MeshRenderer& paint(SceneObject& object, const char* shape, Color color) {
-    auto& renderer = object.addComponent<engine::MeshRenderer>();
-    renderer.mesh = engine::Mesh::primitive(shape);
-    auto material = std::make_shared<engine::Material>();
-    material->setColor(color);
-    renderer.setSharedMaterial(material);
-    return renderer;
-}
-
-// A solid box: a unit cube scaled to `size`, centred on `centre`.
-SceneObject& block(engine::World& world, const char* name, Vec3 centre, Vec3 size, Color color,
-                   Quat rotation = Quat::identity()) {
-    SceneObject& object = world.createObject(name);
-    object.transform().setPosition(centre);
-    object.transform().setRotation(rotation);
-    object.transform().setLocalScale(size);
-    object.addComponent<engine::BoxCollider>();
-    paint(object, "box", color);
-    return object;
-}
-
-// Triggers "Jump" fires every frame the player is off the ground, so the
-// airborne states take it themselves; otherwise a stale one would send a
-// landed player straight back into the air.
-std::shared_ptr<const engine::AnimatorGraph> playerGraph() {
-    using engine::ConditionMode;
-    engine::AnimatorGraphBuilder graph("Player");
-    graph.floatParameter("HorizontalSpeed");
-    graph.floatParameter("VerticalSpeed");
-    graph.boolParameter("IsGrounded", true);
-    graph.boolParameter("Swim");
-    graph.triggerParameter("Jump");
-    graph.triggerParameter("IdleThinking");
-    graph.triggerParameter("IdleRejected");
-
-    graph.state("Grounded", 3.0f).loop().behaviour<veradell::game::IdleStateBehaviour>();
-    graph.state("IdleThinking", 2.5f);
-    graph.state("IdleRejected", 2.0f);
-    graph.state("Locomotion", 1.0f).loop();
-    graph.state("InAir", 1.0f).loop();
-    graph.state("Swim", 1.5f).loop();
-
-    graph.transition("Grounded", "Locomotion").when("HorizontalSpeed", ConditionMode::Greater, 0.1f);
-    graph.transition("Locomotion", "Grounded").when("HorizontalSpeed", ConditionMode::Less, 0.1f);
-    for (const char* idle : {"IdleThinking", "IdleRejected"}) {
-        graph.transition("Grounded", idle).when(idle, ConditionMode::If);
-        graph.transition(idle, "Locomotion").when("HorizontalSpeed", ConditionMode::Greater, 0.1f);
-        graph.transition(idle, "Grounded").exitTime(1.0f);
-    }
-    for (const char* land : {"Grounded", "Locomotion", "IdleThinking", "IdleRejected"}) {
-        graph.transition(land, "Swim").when("Swim", ConditionMode::If);
-        graph.transition(land, "InAir").when("Jump", ConditionMode::If);
-    }
-    graph.transition("InAir", "Swim").when("Swim", ConditionMode::If);
-    graph.transition("InAir", "Grounded").when("IsGrounded", ConditionMode::If);
-    graph.transition("InAir", "InAir").when("Jump", ConditionMode::If);
-    graph.transition("Swim", "Grounded").when("Swim", ConditionMode::IfNot);
-    graph.transition("Swim", "Swim").when("Jump", ConditionMode::If);
-    return graph.build();
-}
 
 // Seen from the start, facing +z: the wall ahead, the pit to the left (A),
 // the water to the right (D), the stairs behind (S), the ramp ahead right.
@@ -141,69 +70,11 @@ void buildLevel(engine::World& world) {
     block(world, "Rock", {20.0f, 0.4f, -6.0f}, {2.0f, 0.8f, 1.5f}, stone);
 }
 
-SceneObject& buildPlayer(engine::World& world) {
-    SceneObject& player = world.createObject("Player");
-    player.setTag("Player");
-    player.setLayer(kPlayerLayer);
-
-    auto& capsule = player.addComponent<engine::CharacterCapsule>();
-    capsule.radius = 0.3f;
-    capsule.height = 2.0f;
-    capsule.center = {0.0f, 1.0f, 0.0f};
-    // Resting on its skin, as the capsule keeps itself.
-    player.transform().setPosition({0.0f, capsule.skinWidth, 0.0f});
-
-    auto& motor = player.addComponent<veradell::game::Character>();
-    motor.isPlayer = true;
-    player.addComponent<veradell::game::PlayerUserActions>();
-
-    SceneObject& body = world.createObject("Body", &player.transform());
-    body.transform().setLocalPosition({0.0f, 1.0f, 0.0f});
-    body.transform().setLocalScale({0.6f, 1.0f, 0.6f});
-    paint(body, "capsule", Color{0.9f, 0.5f, 0.3f, 1.0f});
-
-    auto& animation = player.addComponent<engine::AnimationController>();
-    animation.graph = playerGraph();
-    player.addComponent<veradell::game::CharacterAnimator>().animator = animation;
-    player.addComponent<veradell::game::CharacterControllerUser>();
-    return player;
-}
-
-// Root (follows the player) / Pivot (tilts, at head height) / SpringArm /
-// CollisionSocket / Main Camera.
-void buildCameraRig(engine::World& world, SceneObject& player) {
-    SceneObject& rig = world.createObject("CameraRig");
-    SceneObject& pivot = world.createObject("Pivot", &rig.transform());
-    pivot.transform().setLocalPosition({0.0f, 1.6f, 0.0f});
-    SceneObject& arm = world.createObject("SpringArm", &pivot.transform());
-    SceneObject& socket = world.createObject("CollisionSocket", &arm.transform());
-    SceneObject& lens = world.createObject("Main Camera", &socket.transform());
-    lens.setTag("MainCamera");
-    auto& camera = lens.addComponent<engine::Camera>();
-
-    auto& follow = rig.addComponent<veradell::game::PlayerCamera>();
-    follow.PositionSmoothDamp = 0.1f;
-    follow.Rig = rig.transform();
-    follow.Pivot = pivot.transform();
-    follow.Camera = camera;
-
-    auto& view = rig.addComponent<Tovrel::Camera::CameraTest>();
-    view._playerCamera = follow;
-    view.Player = player;
-
-    auto& spring = arm.addComponent<veradell::game::SpringArm>();
-    spring.TargetLength = 3.0f;
-    spring.SpeedDamp = 0.1f;
-    spring.CollisionSocket = socket.transform();
-    spring.CollisionMask = 1u << engine::Layers::kDefault;
-    spring.Camera = camera;
-}
-
 void buildPlayground(engine::World& world) {
     world.createObject("InputController").addComponent<veradell::game::InputController>();
     buildLevel(world);
-    SceneObject& player = buildPlayer(world);
-    buildCameraRig(world, player);
+    SceneObject& player = buildPlayer(world, Vec3::zero());
+    buildCameraRig(world, &player);
 }
 
 } // namespace

@@ -174,7 +174,8 @@ bool WindowRunner::step() {
     SDL_GL_GetDrawableSize(m_window.get(), &m_width, &m_height);
     world.device().setScreenSize(m_width, m_height);
 
-    m_script.apply(world, m_gameSeconds + kTimeTolerance, [&world](const std::string& path) { clickPath(world, path); });
+    m_script.apply(world, m_gameSeconds + kTimeTolerance,
+                   [&world](const std::string& path) { clickPath(world, path); });
     m_input->beforeFrame();
     const bool fixedStep = !m_options.screenshotFile.empty() || m_framesRun == 0;
     const double dt = fixedStep ? m_options.dt : elapsed;

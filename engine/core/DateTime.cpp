@@ -15,8 +15,7 @@ constexpr long long millisecondsPerDay = 86'400'000;
 
 chr::sys_days civilDays(int year, int month, int day) {
     // Out-of-range days carry into the next months, which addSeconds relies on.
-    return chr::sys_days(chr::year(year) / chr::month(static_cast<unsigned>(month)) / chr::day(1)) +
-           chr::days(day - 1);
+    return chr::sys_days(chr::year(year) / chr::month(static_cast<unsigned>(month)) / chr::day(1)) + chr::days(day - 1);
 }
 
 long long toEpochMilliseconds(const DateTime& t) {
@@ -139,9 +138,7 @@ int DateTime::dayOfYear() const {
     return static_cast<int>((civilDays(year, month, day) - civilDays(year, 1, 1)).count()) + 1;
 }
 
-int DateTime::dayOfWeek() const {
-    return static_cast<int>(chr::weekday(civilDays(year, month, day)).c_encoding());
-}
+int DateTime::dayOfWeek() const { return static_cast<int>(chr::weekday(civilDays(year, month, day)).c_encoding()); }
 
 std::string DateTime::weekdayName() const {
     static constexpr std::array<const char*, 7> names{"Sunday",   "Monday", "Tuesday", "Wednesday",

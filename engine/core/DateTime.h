@@ -41,8 +41,8 @@ struct DateTime {
     static bool isLeapYear(int year);
     static int daysInMonth(int year, int month);
 
-    int dayOfYear() const; // 1..366
-    int dayOfWeek() const; // 0 = Sunday
+    int dayOfYear() const;           // 1..366
+    int dayOfWeek() const;           // 0 = Sunday
     std::string weekdayName() const; // invariant English: "Sunday".."Saturday"
 
     // Rounded to the millisecond; carries across days, months and years.

@@ -29,8 +29,7 @@ std::string toText(std::string_view value);
 std::string toText(const char* value);
 
 template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-std::string toText(T value) {
+requires(!std::same_as<T, bool> && !std::same_as<T, char>) std::string toText(T value) {
     std::array<char, 24> text;
     auto result = std::to_chars(text.data(), text.data() + text.size(), value);
     return std::string(text.data(), result.ptr);
@@ -47,8 +46,8 @@ std::string format(std::string_view pattern, const A&... args) {
 }
 
 std::string padLeft(std::string_view s, std::size_t width, char fill = ' ');
-std::string trim(std::string_view s); // ASCII white space at both ends
-std::string toLower(std::string_view s); // ASCII letters only
+std::string trim(std::string_view s);                                              // ASCII white space at both ends
+std::string toLower(std::string_view s);                                           // ASCII letters only
 std::string replaceAll(std::string s, std::string_view from, std::string_view to); // empty `from` changes nothing
 bool startsWith(std::string_view s, std::string_view prefix);
 bool endsWith(std::string_view s, std::string_view suffix);

@@ -19,8 +19,8 @@ void echo(LogLevel level, std::string_view message, const std::string& context) 
     if (context.empty())
         std::fprintf(stderr, "[%s] %.*s\n", logLevelName(level), static_cast<int>(message.size()), message.data());
     else
-        std::fprintf(stderr, "[%s] %.*s (%s)\n", logLevelName(level), static_cast<int>(message.size()),
-                     message.data(), context.c_str());
+        std::fprintf(stderr, "[%s] %.*s (%s)\n", logLevelName(level), static_cast<int>(message.size()), message.data(),
+                     context.c_str());
 }
 
 void writeCurrent(LogLevel level, std::string_view message, const Object* context) {

@@ -14,11 +14,11 @@ public:
 
     void reseed(std::uint64_t seed);
 
-    float value();                // 0..1, both ends included
+    float value();                 // 0..1, both ends included
     float range(float a, float b); // between a and b, both ends included
     int range(int a, int b);       // a..b-1; a when b <= a
-    Vec3 insideUnitSphere();      // length <= 1
-    Vec3 onUnitSphere();          // length 1
+    Vec3 insideUnitSphere();       // length <= 1
+    Vec3 onUnitSphere();           // length 1
 
 private:
     std::uint32_t next();

@@ -26,8 +26,7 @@ public:
     Ref(const Ref& other) : m_anchor(detail::remapped(other.m_anchor)) {}
     Ref(Ref&& other) noexcept = default;
     template <class U>
-        requires std::convertible_to<U*, T*>
-    Ref(const Ref<U>& other) : m_anchor(detail::remapped(other.anchorPtr())) {}
+    requires std::convertible_to<U*, T*> Ref(const Ref<U>& other) : m_anchor(detail::remapped(other.anchorPtr())) {}
 
     Ref& operator=(const Ref& other) {
         m_anchor = detail::remapped(other.m_anchor);

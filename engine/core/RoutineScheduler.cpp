@@ -39,8 +39,7 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(std::coroutine_hand
 }
 
 void Routine::promise_type::unhandled_exception() {
-    if (task)
-        task->scheduler->fail(*task, std::current_exception());
+    if (task) task->scheduler->fail(*task, std::current_exception());
 }
 
 void wait::Awaiter::await_suspend(std::coroutine_handle<Routine::promise_type> self) {

@@ -56,7 +56,7 @@ World::World(const WorldSettings& settings) : m_settings(settings) {
         m_prefs = std::make_unique<PrefsStore>(PrefsStore::open(settings.dataFolder / "prefs.json", report));
     }
     m_resources = std::make_unique<ResourceLoader>(settings.assetsRoot.empty() ? ResourceLoader::defaultAssetsRoot()
-                                                                              : settings.assetsRoot);
+                                                                               : settings.assetsRoot);
     m_routines = std::make_unique<RoutineScheduler>(*this);
     m_scenes = std::make_unique<SceneManager>(*this);
     installSystems();
@@ -410,9 +410,10 @@ void World::runPendingStarts() {
 
 void World::insertSorted(PhaseList& list, Component& c) {
     purgeLeaving();
-    auto at = std::upper_bound(list.members.begin(), list.members.end(), &c, [](const Component* a, const Component* b) {
-        return a->m_order != b->m_order ? a->m_order < b->m_order : a->m_sequence < b->m_sequence;
-    });
+    auto at =
+        std::upper_bound(list.members.begin(), list.members.end(), &c, [](const Component* a, const Component* b) {
+            return a->m_order != b->m_order ? a->m_order < b->m_order : a->m_sequence < b->m_sequence;
+        });
     list.members.insert(at, &c);
 }
 

@@ -65,8 +65,8 @@ bool Frustum::intersects(const Bounds& bounds) const {
     for (const Plane& plane : planes) {
         // How far the box reaches towards the plane's inside from its centre.
         const Vec3& n = plane.normal;
-        float reach = bounds.extents.x * std::fabs(n.x) + bounds.extents.y * std::fabs(n.y) +
-                      bounds.extents.z * std::fabs(n.z);
+        float reach =
+            bounds.extents.x * std::fabs(n.x) + bounds.extents.y * std::fabs(n.y) + bounds.extents.z * std::fabs(n.z);
         if (plane.getDistanceToPoint(bounds.center) + reach < 0.0f) return false;
     }
     return true;

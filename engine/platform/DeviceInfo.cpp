@@ -24,18 +24,18 @@ DeviceInfo::DeviceInfo() : m_language(languageFromEnvironment()), m_dataFolder(d
 std::string DeviceInfo::languageFromLocale(std::string_view localeName) {
     // ISO 639-1 codes (and their old aliases) to the platform's language names.
     static const std::unordered_map<std::string, std::string> names{
-        {"af", "afrikaans"},     {"ar", "arabic"},     {"eu", "basque"},     {"be", "belarusian"},
-        {"bg", "bulgarian"},     {"ca", "catalan"},    {"zh", "chinese"},    {"cs", "czech"},
-        {"da", "danish"},        {"nl", "dutch"},      {"en", "english"},    {"et", "estonian"},
-        {"fo", "faroese"},       {"fi", "finnish"},    {"fr", "french"},     {"de", "german"},
-        {"el", "greek"},         {"he", "hebrew"},     {"iw", "hebrew"},     {"hi", "hindi"},
-        {"hu", "hungarian"},     {"is", "icelandic"},  {"id", "indonesian"}, {"in", "indonesian"},
-        {"it", "italian"},       {"ja", "japanese"},   {"ko", "korean"},     {"lv", "latvian"},
-        {"lt", "lithuanian"},    {"nb", "norwegian"},  {"nn", "norwegian"},  {"no", "norwegian"},
-        {"pl", "polish"},        {"pt", "portuguese"}, {"ro", "romanian"},   {"ru", "russian"},
+        {"af", "afrikaans"},     {"ar", "arabic"},        {"eu", "basque"},        {"be", "belarusian"},
+        {"bg", "bulgarian"},     {"ca", "catalan"},       {"zh", "chinese"},       {"cs", "czech"},
+        {"da", "danish"},        {"nl", "dutch"},         {"en", "english"},       {"et", "estonian"},
+        {"fo", "faroese"},       {"fi", "finnish"},       {"fr", "french"},        {"de", "german"},
+        {"el", "greek"},         {"he", "hebrew"},        {"iw", "hebrew"},        {"hi", "hindi"},
+        {"hu", "hungarian"},     {"is", "icelandic"},     {"id", "indonesian"},    {"in", "indonesian"},
+        {"it", "italian"},       {"ja", "japanese"},      {"ko", "korean"},        {"lv", "latvian"},
+        {"lt", "lithuanian"},    {"nb", "norwegian"},     {"nn", "norwegian"},     {"no", "norwegian"},
+        {"pl", "polish"},        {"pt", "portuguese"},    {"ro", "romanian"},      {"ru", "russian"},
         {"sr", "serbocroatian"}, {"hr", "serbocroatian"}, {"bs", "serbocroatian"}, {"sk", "slovak"},
-        {"sl", "slovenian"},     {"es", "spanish"},    {"sv", "swedish"},    {"th", "thai"},
-        {"tr", "turkish"},       {"uk", "ukrainian"},  {"vi", "vietnamese"},
+        {"sl", "slovenian"},     {"es", "spanish"},       {"sv", "swedish"},       {"th", "thai"},
+        {"tr", "turkish"},       {"uk", "ukrainian"},     {"vi", "vietnamese"},
     };
     std::string code = toLower(localeName.substr(0, localeName.find_first_of("_.@-")));
     if (code.empty() || code == "c" || code == "posix") return "english";
@@ -84,8 +84,8 @@ DeviceInfo::FolderStatus DeviceInfo::ensureDataFolder() const {
 
 bool DeviceInfo::openUrl(const std::string& url) {
     std::string lower = toLower(url);
-    bool web = (startsWith(lower, "http://") && lower.size() > 7) ||
-               (startsWith(lower, "https://") && lower.size() > 8);
+    bool web =
+        (startsWith(lower, "http://") && lower.size() > 7) || (startsWith(lower, "https://") && lower.size() > 8);
     if (!web) return false;
     // The address goes to an outside program; nothing in it may split or bend the command.
     for (unsigned char c : url) {

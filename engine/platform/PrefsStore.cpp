@@ -54,19 +54,26 @@ bool floatFromJson(const Json& value, float& out) {
     }
     if (!value.is_string()) return false;
     const auto& word = value.get_ref<const std::string&>();
-    if (word == "NaN") out = std::numeric_limits<float>::quiet_NaN();
-    else if (word == "Infinity") out = std::numeric_limits<float>::infinity();
-    else if (word == "-Infinity") out = -std::numeric_limits<float>::infinity();
-    else return false;
+    if (word == "NaN")
+        out = std::numeric_limits<float>::quiet_NaN();
+    else if (word == "Infinity")
+        out = std::numeric_limits<float>::infinity();
+    else if (word == "-Infinity")
+        out = -std::numeric_limits<float>::infinity();
+    else
+        return false;
     return true;
 }
 
 Json encode(const PrefMap& values) {
     Json doc = Json::object();
     for (const auto& [key, value] : values) {
-        if (const int* i = std::get_if<int>(&value)) doc[key] = {{"type", "int"}, {"value", *i}};
-        else if (const float* f = std::get_if<float>(&value)) doc[key] = {{"type", "float"}, {"value", floatJson(*f)}};
-        else doc[key] = {{"type", "string"}, {"value", std::get<std::string>(value)}};
+        if (const int* i = std::get_if<int>(&value))
+            doc[key] = {{"type", "int"}, {"value", *i}};
+        else if (const float* f = std::get_if<float>(&value))
+            doc[key] = {{"type", "float"}, {"value", floatJson(*f)}};
+        else
+            doc[key] = {{"type", "string"}, {"value", std::get<std::string>(value)}};
     }
     return doc;
 }
@@ -134,8 +141,10 @@ FilePrefsBackend::FilePrefsBackend(fs::path file, std::function<void(const std::
     : m_file(std::move(file)), m_reportError(std::move(reportError)) {}
 
 void FilePrefsBackend::report(const std::string& message) const {
-    if (m_reportError) m_reportError(message);
-    else std::cerr << message << '\n';
+    if (m_reportError)
+        m_reportError(message);
+    else
+        std::cerr << message << '\n';
 }
 
 PrefMap FilePrefsBackend::load() {

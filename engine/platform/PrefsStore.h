@@ -40,8 +40,7 @@ class FilePrefsBackend : public PrefsBackend {
 public:
     // reportError receives each problem as a complete message; without one,
     // problems go to standard error.
-    explicit FilePrefsBackend(std::filesystem::path file,
-                              std::function<void(const std::string&)> reportError = {});
+    explicit FilePrefsBackend(std::filesystem::path file, std::function<void(const std::string&)> reportError = {});
 
     PrefMap load() override;
     void save(const PrefMap& values) override;

@@ -130,12 +130,9 @@ engine::Routine GameState::FadeTo(float aValue, float aTime) {
     while (t <= 1.0f) {
         image->color = engine::Color(0.0f, 0.0f, 0.0f, start + t * (aValue - start));
         co_await engine::wait::nextFrame();
-        const float delta = engine::Time::delta();
-        // A zero duration finishes on the first frame that moves time at all.
-        if (aTime > 0.0f)
-            t += delta / aTime;
-        else if (delta > 0.0f)
-            t = 2.0f;
+        // A fade of no duration ends in the next frame, even while paused.
+        if (aTime <= 0.0f) break;
+        t += engine::Time::delta() / aTime;
     }
     if (aValue == 0.0f) PanelBlack->setActive(false);
 }

@@ -234,7 +234,10 @@ TEST(Lifecycle, aSceneIsBuiltWholeBeforeAnyCreationCallbackRuns) {
 
 TEST(Lifecycle, anExceptionInACallbackIsLoggedWithItsObjectAndTheFrameGoesOn) {
     struct Thrower : ComponentOf<Thrower> {
-        void onFrame() override { Ref<SceneObject> empty; empty->setActive(true); }
+        void onFrame() override {
+            Ref<SceneObject> empty;
+            empty->setActive(true);
+        }
     };
     Journal journal;
     TestWorld tw;

@@ -122,10 +122,14 @@ TEST(MathQuat, fromToRotationTakesTheShortestTurn) {
         Vec3 to;
     };
     const std::vector<Case> cases = {
-        {Vec3::forward(), Vec3::right()},       {Vec3::up(), Vec3(1.0f, 1.0f, 1.0f)},
-        {Vec3(2.0f, 0.0f, 0.0f), Vec3(0.0f, -3.0f, 0.0f)}, {Vec3(0.0f, 0.0f, 5.0f), Vec3(0.0f, 0.0f, 2.0f)},
-        {Vec3::forward(), Vec3::back()},        {Vec3::right(), Vec3::left()},
-        {Vec3::up(), Vec3::down()},             {Vec3(1.0f, 2.0f, 3.0f), Vec3(-1.0f, -2.0f, -3.0f)},
+        {Vec3::forward(), Vec3::right()},
+        {Vec3::up(), Vec3(1.0f, 1.0f, 1.0f)},
+        {Vec3(2.0f, 0.0f, 0.0f), Vec3(0.0f, -3.0f, 0.0f)},
+        {Vec3(0.0f, 0.0f, 5.0f), Vec3(0.0f, 0.0f, 2.0f)},
+        {Vec3::forward(), Vec3::back()},
+        {Vec3::right(), Vec3::left()},
+        {Vec3::up(), Vec3::down()},
+        {Vec3(1.0f, 2.0f, 3.0f), Vec3(-1.0f, -2.0f, -3.0f)},
     };
     for (const Case& c : cases) {
         Quat q = Quat::fromToRotation(c.from, c.to);

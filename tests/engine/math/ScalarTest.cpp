@@ -59,9 +59,13 @@ TEST(MathScalar, roundingSendsHalvesToTheEvenNeighbour) {
         float rounded;
     };
     const std::vector<Case> cases = {
-        {0.5f, 0.0f},   {1.5f, 2.0f},   {2.5f, 2.0f},   {3.5f, 4.0f},         {-0.5f, 0.0f},
-        {-1.5f, -2.0f}, {-2.5f, -2.0f}, {2.4f, 2.0f},   {2.6f, 3.0f},         {-2.6f, -3.0f},
-        {0.0f, 0.0f},   {7.0f, 7.0f},   {0.49999997f, 0.0f}, {16777216.0f, 16777216.0f},
+        {0.5f, 0.0f},        {1.5f, 2.0f},
+        {2.5f, 2.0f},        {3.5f, 4.0f},
+        {-0.5f, 0.0f},       {-1.5f, -2.0f},
+        {-2.5f, -2.0f},      {2.4f, 2.0f},
+        {2.6f, 3.0f},        {-2.6f, -3.0f},
+        {0.0f, 0.0f},        {7.0f, 7.0f},
+        {0.49999997f, 0.0f}, {16777216.0f, 16777216.0f},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(roundHalfEven(c.value), c.rounded) << c.value;

@@ -1,5 +1,5 @@
-#include "engine/core/Clock.h"
 #include "engine/core/DateTime.h"
+#include "engine/core/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -123,12 +123,8 @@ TEST(TimeSpan, componentsTruncateTowardZeroAndKeepTheSign) {
         int days, hours, minutes, seconds;
     };
     const std::vector<Case> cases{
-        {-90, 0, 0, -1, -30},
-        {3723, 0, 1, 2, 3},
-        {-93784, -1, -2, -3, -4},
-        {90061.75, 1, 1, 1, 1},
-        {-0.5, 0, 0, 0, 0},
-        {86399, 0, 23, 59, 59},
+        {-90, 0, 0, -1, -30},   {3723, 0, 1, 2, 3}, {-93784, -1, -2, -3, -4},
+        {90061.75, 1, 1, 1, 1}, {-0.5, 0, 0, 0, 0}, {86399, 0, 23, 59, 59},
     };
     for (const Case& c : cases) {
         TimeSpan span{c.totalSeconds};

@@ -24,13 +24,17 @@ public:
             const char* old = std::getenv(name.c_str());
             m_saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
         }
-        if (value) setenv(name.c_str(), value, 1);
-        else unsetenv(name.c_str());
+        if (value)
+            setenv(name.c_str(), value, 1);
+        else
+            unsetenv(name.c_str());
     }
     ~ScopedEnvironment() {
         for (const auto& [name, value] : m_saved) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
         }
     }
 
@@ -43,13 +47,17 @@ TEST(DeviceInfo, localeNamesMapToLowerCaseEnglishLanguageNames) {
         const char* locale;
         const char* language;
     };
-    for (const Case& c : {Case{"es_MX.UTF-8", "spanish"}, Case{"en_US", "english"}, Case{"pt_BR", "portuguese"},
-                          Case{"fr", "french"}, Case{"de_DE@euro", "german"}, Case{"it_IT.UTF-8", "italian"},
-                          Case{"ja", "japanese"}, Case{"ko_KR", "korean"}, Case{"zh_TW", "chinese"},
-                          Case{"ru-RU", "russian"}, Case{"ro_RO", "romanian"}, Case{"th_TH", "thai"},
-                          Case{"nb_NO", "norwegian"}, Case{"iw_IL", "hebrew"}, Case{"EN_gb", "english"},
-                          Case{"", "english"}, Case{"C", "english"}, Case{"C.UTF-8", "english"},
-                          Case{"POSIX", "english"}, Case{"tlh", "unknown"}, Case{"xx_YY", "unknown"}}) {
+    for (const Case& c : {Case{"es_MX.UTF-8", "spanish"}, Case{"en_US", "english"},
+                          Case{"pt_BR", "portuguese"},    Case{"fr", "french"},
+                          Case{"de_DE@euro", "german"},   Case{"it_IT.UTF-8", "italian"},
+                          Case{"ja", "japanese"},         Case{"ko_KR", "korean"},
+                          Case{"zh_TW", "chinese"},       Case{"ru-RU", "russian"},
+                          Case{"ro_RO", "romanian"},      Case{"th_TH", "thai"},
+                          Case{"nb_NO", "norwegian"},     Case{"iw_IL", "hebrew"},
+                          Case{"EN_gb", "english"},       Case{"", "english"},
+                          Case{"C", "english"},           Case{"C.UTF-8", "english"},
+                          Case{"POSIX", "english"},       Case{"tlh", "unknown"},
+                          Case{"xx_YY", "unknown"}}) {
         EXPECT_EQ(DeviceInfo::languageFromLocale(c.locale), c.language) << c.locale;
     }
 }
@@ -62,11 +70,11 @@ TEST(DeviceInfo, environmentLanguageFollowsTheLocaleVariablesInOrder) {
         const char* lang;
         const char* expected;
     };
-    for (const Case& c : {Case{"pt_BR:en_US", "fr_FR", "de_DE", "ja_JP", "portuguese"},
-                          Case{"", "fr_FR", "de_DE", "ja_JP", "french"},
-                          Case{nullptr, nullptr, "de_DE", "ja_JP", "german"},
-                          Case{nullptr, nullptr, nullptr, "ja_JP.UTF-8", "japanese"},
-                          Case{nullptr, nullptr, nullptr, nullptr, "english"}}) {
+    for (const Case& c :
+         {Case{"pt_BR:en_US", "fr_FR", "de_DE", "ja_JP", "portuguese"}, Case{"", "fr_FR", "de_DE", "ja_JP", "french"},
+          Case{nullptr, nullptr, "de_DE", "ja_JP", "german"},
+          Case{nullptr, nullptr, nullptr, "ja_JP.UTF-8", "japanese"},
+          Case{nullptr, nullptr, nullptr, nullptr, "english"}}) {
         ScopedEnvironment environment;
         environment.set("LANGUAGE", c.language);
         environment.set("LC_ALL", c.lcAll);
@@ -84,11 +92,11 @@ TEST(DeviceInfo, onlyWebAddressesAreOpened) {
         const char* url;
         bool accepted;
     };
-    for (const Case& c : {Case{"https://example.com/privacy", true}, Case{"http://example.com", true},
-                          Case{"HTTPS://Example.com/A", true}, Case{"file:///etc/passwd", false},
-                          Case{"javascript:alert(1)", false}, Case{"ftp://example.com", false},
-                          Case{"https://", false}, Case{"https://a b", false},
-                          Case{"https://a\n--option", false}, Case{"example.com", false}, Case{"", false}}) {
+    for (const Case& c :
+         {Case{"https://example.com/privacy", true}, Case{"http://example.com", true},
+          Case{"HTTPS://Example.com/A", true}, Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false},
+          Case{"ftp://example.com", false}, Case{"https://", false}, Case{"https://a b", false},
+          Case{"https://a\n--option", false}, Case{"example.com", false}, Case{"", false}}) {
         EXPECT_EQ(device.openUrl(c.url), c.accepted) << c.url;
     }
     const std::vector<std::string> accepted{"https://example.com/privacy", "http://example.com",

@@ -81,9 +81,8 @@ TEST(Format, compositeFillsPlaceholdersAndEscapedBraces) {
         const char* pattern;
         const char* text;
     };
-    for (const Case& c : {Case{"{0} {1}", "a b"}, Case{"{1}{0}{1}", "bab"}, Case{"{{{0}}}", "{a}"},
-                          Case{"}}{{", "}{"}, Case{"no braces", "no braces"}, Case{"", ""},
-                          Case{"{01}", "b"}}) {
+    for (const Case& c : {Case{"{0} {1}", "a b"}, Case{"{1}{0}{1}", "bab"}, Case{"{{{0}}}", "{a}"}, Case{"}}{{", "}{"},
+                          Case{"no braces", "no braces"}, Case{"", ""}, Case{"{01}", "b"}}) {
         EXPECT_EQ(composite(c.pattern, args), c.text) << c.pattern;
     }
 }
@@ -122,20 +121,20 @@ TEST(Format, parseNumbersTakesOnlyWholeNumbers) {
         const char* text;
         std::optional<int> value;
     };
-    for (const IntCase& c : {IntCase{"42", 42}, IntCase{"-7", -7}, IntCase{"+3", 3},
-                             IntCase{"2147483647", 2147483647}, IntCase{"2147483648", std::nullopt},
-                             IntCase{"", std::nullopt}, IntCase{"4x", std::nullopt}, IntCase{" 4", std::nullopt},
-                             IntCase{"+-4", std::nullopt}, IntCase{"1.0", std::nullopt}}) {
+    for (const IntCase& c :
+         {IntCase{"42", 42}, IntCase{"-7", -7}, IntCase{"+3", 3}, IntCase{"2147483647", 2147483647},
+          IntCase{"2147483648", std::nullopt}, IntCase{"", std::nullopt}, IntCase{"4x", std::nullopt},
+          IntCase{" 4", std::nullopt}, IntCase{"+-4", std::nullopt}, IntCase{"1.0", std::nullopt}}) {
         EXPECT_EQ(parseInt(c.text), c.value) << c.text;
     }
     struct FloatCase {
         const char* text;
         std::optional<float> value;
     };
-    for (const FloatCase& c : {FloatCase{"0.1", 0.1f}, FloatCase{"-2.5", -2.5f}, FloatCase{"1E-05", 1e-5f},
-                               FloatCase{"+7", 7.0f}, FloatCase{"Infinity", std::numeric_limits<float>::infinity()},
-                               FloatCase{"1.5 ", std::nullopt}, FloatCase{"abc", std::nullopt},
-                               FloatCase{"", std::nullopt}, FloatCase{"1e99", std::nullopt}}) {
+    for (const FloatCase& c :
+         {FloatCase{"0.1", 0.1f}, FloatCase{"-2.5", -2.5f}, FloatCase{"1E-05", 1e-5f}, FloatCase{"+7", 7.0f},
+          FloatCase{"Infinity", std::numeric_limits<float>::infinity()}, FloatCase{"1.5 ", std::nullopt},
+          FloatCase{"abc", std::nullopt}, FloatCase{"", std::nullopt}, FloatCase{"1e99", std::nullopt}}) {
         EXPECT_EQ(parseFloat(c.text), c.value) << c.text;
     }
     EXPECT_TRUE(std::isnan(parseFloat("NaN").value()));

@@ -28,8 +28,8 @@ protected:
 };
 
 TEST_F(PrefsFile, everyTypeRoundTripsExactlyThroughTheFile) {
-    const std::vector<float> floats{0.1f, 0.3f, -2.5f, 1e-5f, 16777217.0f, 3.4028235e38f, 1.4e-45f,
-                                    std::numeric_limits<float>::infinity()};
+    const std::vector<float> floats{0.1f,        0.3f,          -2.5f,    1e-5f,
+                                    16777217.0f, 3.4028235e38f, 1.4e-45f, std::numeric_limits<float>::infinity()};
     const std::string quoted = "she said \"hi\" \\ back\nnew line";
     const std::string utf8 = "año ñ 日本 😀";
     {

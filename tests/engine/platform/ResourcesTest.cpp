@@ -59,9 +59,9 @@ TEST_F(Assets, resourcePathsFindTheFirstExistingExtensionOrTheExactName) {
 
 TEST_F(Assets, pathsThatLeaveTheRootAreRefused) {
     const std::string absolute = (folder.path() / "secret.txt").string();
-    for (const std::string& path : {std::string("../secret"), std::string("../secret.txt"),
-                                    std::string("Languages/../../secret"), std::string("Data/Sub/../../../secret.txt"),
-                                    absolute, std::string("/etc/passwd")}) {
+    for (const std::string& path :
+         {std::string("../secret"), std::string("../secret.txt"), std::string("Languages/../../secret"),
+          std::string("Data/Sub/../../../secret.txt"), absolute, std::string("/etc/passwd")}) {
         EXPECT_EQ(loader.resolve(path), fs::path()) << path;
         EXPECT_EQ(loader.loadText(path), std::nullopt) << path;
     }
@@ -74,8 +74,10 @@ TEST(ResourceLoader, theEnvironmentOverridesTheBuildsAssetsFolder) {
     EXPECT_EQ(ResourceLoader::defaultAssetsRoot(), fs::path(VERADELL_ASSETS_DIR));
     setenv("VERADELL_ASSETS", "/opt/veradell/assets", 1);
     EXPECT_EQ(ResourceLoader::defaultAssetsRoot(), fs::path("/opt/veradell/assets"));
-    if (before) setenv("VERADELL_ASSETS", saved.c_str(), 1);
-    else unsetenv("VERADELL_ASSETS");
+    if (before)
+        setenv("VERADELL_ASSETS", saved.c_str(), 1);
+    else
+        unsetenv("VERADELL_ASSETS");
 }
 
 TEST(Xml, parseFailuresNameTheSourceLineAndColumn) {

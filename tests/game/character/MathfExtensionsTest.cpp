@@ -18,8 +18,8 @@ TEST(MathfExtensionsTest, clampAngleTakesWholeTurnsOffBeforeClamping) {
         float angle, min, max, expected;
     };
     const std::vector<Case> cases{
-        {30.0f, -75.0f, 45.0f, 30.0f},       {60.0f, -75.0f, 45.0f, 45.0f},   {-80.0f, -75.0f, 45.0f, -75.0f},
-        {370.0f, -75.0f, 45.0f, 10.0f},                                       // one turn off
+        {30.0f, -75.0f, 45.0f, 30.0f},       {60.0f, -75.0f, 45.0f, 45.0f},
+        {-80.0f, -75.0f, 45.0f, -75.0f},     {370.0f, -75.0f, 45.0f, 10.0f},  // one turn off
         {-370.0f, -75.0f, 45.0f, -10.0f},    {1090.0f, -75.0f, 45.0f, 10.0f}, // three turns off
         {720.0f, -400.0f, 400.0f, 360.0f},                                    // 360 already lies within -360..360
         {-720.0f, -400.0f, 400.0f, -360.0f}, {350.0f, -75.0f, 45.0f, 45.0f}, // not wrapped to -10: only angles past 360

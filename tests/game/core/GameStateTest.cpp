@@ -138,15 +138,18 @@ TEST_F(GameStateTest, blackFadesInOverItsTimeAndOutAgainUnlockingTheControlsAfte
     EXPECT_NEAR(blackAlpha(), 0.0f, 0.04f);
 }
 
-TEST_F(GameStateTest, aFadeOfNoDurationSetsTheStartAlphaThenEndsInTheNextFrame) {
-    hub.PanelBlack->setActive(true);
-    hub.PanelBlack->getComponent<engine::Image>()->color.a = 0.3f;
-    auto fade = hub.startRoutine(hub.FadeTo(0.0f, 0.0f));
-    EXPECT_FLOAT_EQ(blackAlpha(), 0.3f);
-    tw.step();
-    EXPECT_FALSE(hub.isRoutineRunning(fade));
-    EXPECT_FLOAT_EQ(blackAlpha(), 0.3f);
-    EXPECT_FALSE(hub.PanelBlack->activeSelf());
+TEST_F(GameStateTest, aFadeOfNoDurationSetsTheStartAlphaThenEndsInTheNextFramePausedOrNot) {
+    for (bool paused : {false, true}) {
+        if (paused) hub.Pause();
+        hub.PanelBlack->setActive(true);
+        hub.PanelBlack->getComponent<engine::Image>()->color.a = 0.3f;
+        auto fade = hub.startRoutine(hub.FadeTo(0.0f, 0.0f));
+        EXPECT_FLOAT_EQ(blackAlpha(), 0.3f) << paused;
+        tw.step();
+        EXPECT_FALSE(hub.isRoutineRunning(fade)) << paused;
+        EXPECT_FLOAT_EQ(blackAlpha(), 0.3f) << paused;
+        EXPECT_FALSE(hub.PanelBlack->activeSelf()) << paused;
+    }
 }
 
 TEST_F(GameStateTest, whilePausedNoFadeMovesAndTheDelayedUnlockWaits) {

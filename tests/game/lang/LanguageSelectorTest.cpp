@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/lang/LanguageManager.h"
 #include "game/lang/LanguageSelector.h"
 #include "game/lang/TextoUI.h"
 
@@ -102,6 +103,21 @@ TEST_F(LanguageSelectorTest, aLanguageWithoutTextsFallsBackToEnglishOnStartAndOn
     selector.ButtonsLang[1]->getComponent<engine::Button>()->click();
     EXPECT_EQ(engine::Prefs::getString("lang"), "english");
     EXPECT_EQ(title(), "Hello");
+}
+
+TEST_F(LanguageSelectorTest, aLanguageWhoseTextsCannotLoadIsStoredButKeepsTheTableAndTheFirstButtonSelected) {
+    assets.write("Languages/spanish.xml", "<textos><texto key='hello'>Hola</texto><!-- roto --></textos>");
+    LanguageSelector& selector = screen("spanish");
+    EXPECT_EQ(focus().firstSelected(), selector.ButtonsLang[0].get());
+    EXPECT_EQ(engine::Prefs::getString("lang"), "spanish");
+    EXPECT_EQ(engine::Prefs::getInt("lang_set"), 1);
+
+    EXPECT_TRUE(selector.ButtonsLang[0]->getComponent<engine::Button>()->click());
+    EXPECT_EQ(title(), "Hello");
+    selector.ButtonsLang[1]->getComponent<engine::Button>()->click();
+    EXPECT_EQ(engine::Prefs::getString("lang"), "spanish");
+    EXPECT_EQ(title(), "Hello");
+    EXPECT_EQ(game::LanguageManager::GetText("hello"), "Hello");
 }
 
 TEST_F(LanguageSelectorTest, continueLoadsTheNextSceneKeepingTheStoredLanguage) {

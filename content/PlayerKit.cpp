@@ -1,0 +1,164 @@
+#include "content/PlayerKit.h"
+
+#include "engine/anim/AnimationController.h"
+#include "engine/anim/AnimatorGraphBuilder.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterCapsule.h"
+#include "engine/physics/Layers.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/character/Character.h"
+#include "game/character/CharacterAnimator.h"
+#include "game/character/IdleStateBehaviour.h"
+#include "game/character/camera/CameraTest.h"
+#include "game/character/camera/PlayerCamera.h"
+#include "game/character/camera/SpringArm.h"
+#include "game/core/GlobalsKeys.h"
+#include "game/input/CharacterControllerUser.h"
+#include "game/interaction/PlayerUserActions.h"
+
+#include <string>
+#include <string_view>
+
+namespace content {
+
+using engine::Color;
+using engine::Quat;
+using engine::SceneObject;
+using engine::Vec3;
+
+namespace {
+
+// Triggers "Jump" fires every frame the player is off the ground, so the
+// airborne states take it themselves; otherwise a stale one would send a
+// landed player straight back into the air.
+std::shared_ptr<const engine::AnimatorGraph> playerGraph() {
+    using engine::ConditionMode;
+    engine::AnimatorGraphBuilder graph("Player");
+    graph.floatParameter("HorizontalSpeed");
+    graph.floatParameter("VerticalSpeed");
+    graph.boolParameter("IsGrounded", true);
+    graph.boolParameter("Swim");
+    graph.triggerParameter("Jump");
+    graph.triggerParameter("IdleThinking");
+    graph.triggerParameter("IdleRejected");
+
+    graph.state("Grounded", 3.0f).loop().behaviour<veradell::game::IdleStateBehaviour>();
+    graph.state("IdleThinking", 2.5f);
+    graph.state("IdleRejected", 2.0f);
+    graph.state("Locomotion", 1.0f).loop();
+    graph.state("InAir", 1.0f).loop();
+    graph.state("Swim", 1.5f).loop();
+
+    graph.transition("Grounded", "Locomotion").when("HorizontalSpeed", ConditionMode::Greater, 0.1f);
+    graph.transition("Locomotion", "Grounded").when("HorizontalSpeed", ConditionMode::Less, 0.1f);
+    for (const char* idle : {"IdleThinking", "IdleRejected"}) {
+        graph.transition("Grounded", idle).when(idle, ConditionMode::If);
+        graph.transition(idle, "Locomotion").when("HorizontalSpeed", ConditionMode::Greater, 0.1f);
+        graph.transition(idle, "Grounded").exitTime(1.0f);
+    }
+    for (const char* land : {"Grounded", "Locomotion", "IdleThinking", "IdleRejected"}) {
+        graph.transition(land, "Swim").when("Swim", ConditionMode::If);
+        graph.transition(land, "InAir").when("Jump", ConditionMode::If);
+    }
+    graph.transition("InAir", "Swim").when("Swim", ConditionMode::If);
+    graph.transition("InAir", "Grounded").when("IsGrounded", ConditionMode::If);
+    graph.transition("InAir", "InAir").when("Jump", ConditionMode::If);
+    graph.transition("Swim", "Grounded").when("Swim", ConditionMode::IfNot);
+    graph.transition("Swim", "Swim").when("Jump", ConditionMode::If);
+    return graph.build();
+}
+
+} // namespace
+
+engine::MeshRenderer& paint(SceneObject& object, const char* shape, Color color) {
+    auto& renderer = object.addComponent<engine::MeshRenderer>();
+    renderer.mesh = engine::Mesh::primitive(shape);
+    auto material = std::make_shared<engine::Material>();
+    material->setColor(color);
+    renderer.setSharedMaterial(material);
+    return renderer;
+}
+
+SceneObject& block(engine::World& world, const char* name, Vec3 centre, Vec3 size, Color color, Quat rotation) {
+    SceneObject& object = world.createObject(name);
+    object.transform().setPosition(centre);
+    object.transform().setRotation(rotation);
+    object.transform().setLocalScale(size);
+    object.addComponent<engine::BoxCollider>();
+    paint(object, "box", color);
+    return object;
+}
+
+SceneObject& buildPlayer(engine::World& world, Vec3 feet) {
+    SceneObject& player = world.createObject("Player");
+    player.setTag("Player");
+    player.setLayer(kPlayerLayer);
+
+    auto& capsule = player.addComponent<engine::CharacterCapsule>();
+    capsule.radius = 0.3f;
+    capsule.height = 2.0f;
+    capsule.center = {0.0f, 1.0f, 0.0f};
+    // Resting on its skin, as the capsule keeps itself.
+    player.transform().setPosition(feet + Vec3(0.0f, capsule.skinWidth, 0.0f));
+
+    auto& motor = player.addComponent<veradell::game::Character>();
+    motor.isPlayer = true;
+    player.addComponent<veradell::game::PlayerUserActions>();
+
+    SceneObject& body = world.createObject("Body", &player.transform());
+    body.transform().setLocalPosition({0.0f, 1.0f, 0.0f});
+    body.transform().setLocalScale({0.6f, 1.0f, 0.6f});
+    paint(body, "capsule", Color{0.9f, 0.5f, 0.3f, 1.0f});
+
+    auto& animation = player.addComponent<engine::AnimationController>();
+    animation.graph = playerGraph();
+    player.addComponent<veradell::game::CharacterAnimator>().animator = animation;
+    player.addComponent<veradell::game::CharacterControllerUser>();
+    return player;
+}
+
+// The rig follows the player; its pivot tilts at head height; the spring arm
+// holds the collision socket, which carries the camera.
+SceneObject& buildCameraRig(engine::World& world, SceneObject* player) {
+    SceneObject& rig = world.createObject("CameraRig");
+    engine::Transform* parent = &rig.transform();
+    std::string_view path = veradell::game::GlobalsKeys::CameraPath;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        parent = &world.createObject(std::string(path.substr(0, slash)), parent).transform();
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    SceneObject& lens = parent->object();
+    engine::Transform& socket = *lens.transform().parent();
+    engine::Transform& arm = *socket.parent();
+    engine::Transform& pivot = *arm.parent();
+    pivot.setLocalPosition({0.0f, 1.6f, 0.0f});
+    lens.setTag("MainCamera");
+    auto& camera = lens.addComponent<engine::Camera>();
+    camera.farClip = 400.0f;
+    lens.addComponent<engine::AudioListener>();
+    if (!player) return rig;
+
+    auto& follow = rig.addComponent<veradell::game::PlayerCamera>();
+    follow.PositionSmoothDamp = 0.1f;
+    follow.Rig = rig.transform();
+    follow.Pivot = pivot;
+    follow.Camera = camera;
+
+    auto& view = rig.addComponent<Tovrel::Camera::CameraTest>();
+    view._playerCamera = follow;
+    view.Player = *player;
+
+    auto& spring = arm.object().addComponent<veradell::game::SpringArm>();
+    spring.TargetLength = 3.0f;
+    spring.SpeedDamp = 0.1f;
+    spring.CollisionSocket = socket;
+    spring.CollisionMask = 1u << engine::Layers::kDefault;
+    spring.Camera = camera;
+    return rig;
+}
+
+} // namespace content

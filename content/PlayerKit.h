@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/math/Color.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
+
+namespace engine {
+class MeshRenderer;
+class SceneObject;
+class World;
+} // namespace engine
+
+// Pieces that more than one scene builds from: painted blocks, the player
+// model and the camera rig that follows it.
+namespace content {
+
+// The player's own layer, which the camera arm looks through.
+constexpr int kPlayerLayer = 8;
+
+engine::MeshRenderer& paint(engine::SceneObject& object, const char* shape, engine::Color color);
+
+// A solid box: a unit cube scaled to `size`, centred on `centre`.
+engine::SceneObject& block(engine::World& world, const char* name, engine::Vec3 centre, engine::Vec3 size,
+                           engine::Color color, engine::Quat rotation = engine::Quat::identity());
+
+// The player model: capsule, motor, actions, animation and the movement
+// driver, standing with its feet at `feet`.
+engine::SceneObject& buildPlayer(engine::World& world, engine::Vec3 feet);
+
+// "CameraRig" with the camera at GlobalsKeys::CameraPath below it; with a
+// player, the rig follows it and the arm keeps the camera out of walls.
+engine::SceneObject& buildCameraRig(engine::World& world, engine::SceneObject* player);
+
+} // namespace content

@@ -37,11 +37,12 @@ void buildLogo(engine::World& world) {
     engine::SceneObject& panelIcon = ui::panel(world, canvas, "PanelIcon", engine::Color::black());
     engine::SceneObject& logo = ui::area(world, panelIcon, "Logo", {0.0f, 40.0f}, {420.0f, 160.0f});
     logo.addComponent<engine::Image>().color = engine::Color::white();
-    ui::text(world, panelIcon, "Studio", {0.0f, -90.0f}, {600.0f, 60.0f}, 40).getComponent<engine::Text>()->text =
-        "Tovrel";
+    ui::onDark(ui::text(world, panelIcon, "Studio", {0.0f, -90.0f}, {600.0f, 60.0f}, 40))
+        .getComponent<engine::Text>()
+        ->text = "Tovrel";
 
     engine::SceneObject& panelLoad = ui::panel(world, canvas, "PanelLoad", engine::Color::black());
-    ui::label(world, panelLoad, "Text", "ui_loading", {0.0f, 40.0f}, {600.0f, 50.0f}, 32);
+    ui::onDark(ui::label(world, panelLoad, "Text", "ui_loading", {0.0f, 40.0f}, {600.0f, 50.0f}, 32));
     engine::SceneObject& bar = ui::area(world, panelLoad, "Slider", {0.0f, -30.0f}, {600.0f, 24.0f});
     bar.addComponent<engine::Image>().color = engine::Color::gray();
     auto& slider = bar.addComponent<engine::Slider>();

@@ -42,7 +42,7 @@ void buildLanguageSelection(engine::World& world) {
     engine::SceneObject& canvas = ui::canvas(world, "Canvas");
     ui::panel(world, canvas, "Background", engine::Color(0.16f, 0.2f, 0.3f));
     engine::SceneObject& title =
-        ui::label(world, canvas, "Title", "ui_lang_title", {0.0f, 260.0f}, {900.0f, 70.0f}, 40);
+        ui::onDark(ui::label(world, canvas, "Title", "ui_lang_title", {0.0f, 260.0f}, {900.0f, 70.0f}, 40));
     engine::SceneObject& languages = ui::area(world, canvas, "PanelLanguages", {0.0f, 20.0f}, {360.0f, 400.0f});
     languages.addComponent<ColumnLayout>().spacing = 12.0f;
 

@@ -52,6 +52,11 @@ engine::SceneObject& text(engine::World& world, engine::SceneObject& parent, std
     return object;
 }
 
+engine::SceneObject& onDark(engine::SceneObject& object) {
+    object.getComponent<engine::Text>()->color = engine::Color(0.95f, 0.95f, 0.95f);
+    return object;
+}
+
 engine::SceneObject& label(engine::World& world, engine::SceneObject& parent, std::string name, std::string key,
                            engine::Vec2 position, engine::Vec2 size, int fontSize) {
     engine::SceneObject& object = text(world, parent, std::move(name), position, size, fontSize);

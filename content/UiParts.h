@@ -27,6 +27,8 @@ engine::SceneObject& label(engine::World& world, engine::SceneObject& parent, st
 // A text widget filled at run time.
 engine::SceneObject& text(engine::World& world, engine::SceneObject& parent, std::string name, engine::Vec2 position,
                           engine::Vec2 size, int fontSize = 24);
+// Gives the text widget on `object` the light colour that reads on dark panels.
+engine::SceneObject& onDark(engine::SceneObject& object);
 // A button whose child "Text" shows the localised text of `key`.
 engine::SceneObject& button(engine::World& world, engine::SceneObject& parent, std::string name, std::string key,
                             engine::Vec2 position, engine::Vec2 size, std::function<void()> onClick);

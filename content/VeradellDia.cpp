@@ -1,16 +1,17 @@
+#include "content/PlayerKit.h"
 #include "content/Scenes.h"
 #include "content/UiParts.h"
 
-#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
-#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameController.h"
 #include "game/core/GameState.h"
-#include "game/core/GlobalsKeys.h"
 #include "game/input/InputController.h"
+
+#include <string>
 
 namespace content {
 namespace {
@@ -26,22 +27,41 @@ std::function<void()> onHub(void (GameState::*operation)()) {
     };
 }
 
-engine::SceneObject& cameraRig(engine::World& world) {
-    engine::SceneObject& rig = world.createObject("CameraRig");
-    engine::Transform* parent = &rig.transform();
-    engine::SceneObject* link = nullptr;
-    std::string_view path = veradell::game::GlobalsKeys::CameraPath;
-    while (!path.empty()) {
-        const std::size_t slash = path.find('/');
-        link = &world.createObject(std::string(path.substr(0, slash)), parent);
-        parent = &link->transform();
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+// The school on the north side of the plaza, houses along the street to the
+// south, trees between them: enough town to walk in until the full town and
+// its people are built.
+void buildTown(engine::World& world) {
+    const engine::Color grass{0.38f, 0.62f, 0.32f};
+    const engine::Color street{0.45f, 0.45f, 0.48f};
+    const engine::Color school{0.86f, 0.74f, 0.55f};
+    const engine::Color roof{0.62f, 0.22f, 0.18f};
+    const engine::Color trunk{0.45f, 0.3f, 0.18f};
+    const engine::Color leaves{0.2f, 0.48f, 0.22f};
+
+    engine::SceneObject& sun = world.createObject("Directional Light");
+    sun.transform().setEulerAngles({50.0f, -30.0f, 0.0f});
+    sun.addComponent<engine::Light>().type = engine::LightType::Directional;
+
+    block(world, "Ground", {0.0f, -0.5f, 0.0f}, {160.0f, 1.0f, 160.0f}, grass);
+    block(world, "Street", {0.0f, 0.01f, -12.0f}, {120.0f, 0.02f, 8.0f}, street);
+    block(world, "Plaza", {0.0f, 0.01f, 10.0f}, {30.0f, 0.02f, 20.0f}, street);
+    block(world, "School", {0.0f, 4.0f, 32.0f}, {40.0f, 8.0f, 14.0f}, school);
+    block(world, "SchoolRoof", {0.0f, 8.4f, 32.0f}, {41.0f, 0.8f, 15.0f}, roof);
+    for (int i = 0; i < 6; ++i) {
+        const float x = -40.0f + 16.0f * static_cast<float>(i);
+        const std::string house = "House" + std::to_string(i + 1);
+        block(world, house.c_str(), {x, 2.5f, -24.0f}, {9.0f, 5.0f, 8.0f}, engine::Color(0.8f, 0.82f, 0.9f));
+        block(world, (house + "Roof").c_str(), {x, 5.3f, -24.0f}, {9.6f, 0.6f, 8.6f}, roof);
     }
-    link->setTag("MainCamera");
-    link->addComponent<engine::Camera>().farClip = 400.0f;
-    link->addComponent<engine::AudioListener>();
-    rig.transform().setPosition({0.0f, 1.6f, -4.0f});
-    return rig;
+    for (int i = 0; i < 8; ++i) {
+        const float x = -28.0f + 8.0f * static_cast<float>(i);
+        const std::string tree = "Tree" + std::to_string(i + 1);
+        block(world, tree.c_str(), {x, 1.0f, 22.0f}, {0.4f, 2.0f, 0.4f}, trunk);
+        engine::SceneObject& crown = world.createObject(tree + "Crown");
+        crown.transform().setPosition({x, 3.0f, 22.0f});
+        crown.transform().setLocalScale({2.4f, 2.4f, 2.4f});
+        paint(crown, "sphere", leaves);
+    }
 }
 
 engine::AudioSource& music(engine::World& world, engine::SceneObject& hub, std::string name) {
@@ -61,8 +81,11 @@ void buildVeradellDia(engine::World& world) {
     auto& sound = world.createObject("SoundPlayers").addComponent<engine::AudioSource>();
     sound.spatialBlend = 1.0f;
 
-    engine::SceneObject& rig = cameraRig(world);
-    hub.MainCameraGame = rig;
+    buildTown(world);
+    // Stands in for the character creator's choice until the menu exists.
+    engine::SceneObject& player = buildPlayer(world, {0.0f, 0.0f, 4.0f});
+    hub.CurrentPlayer = player;
+    hub.MainCameraGame = buildCameraRig(world, &player);
 
     engine::SceneObject& input = world.createObject("InputController");
     input.addComponent<veradell::game::InputController>();
@@ -75,8 +98,8 @@ void buildVeradellDia(engine::World& world) {
     hub.PanelPause = pause;
 
     engine::SceneObject& conversation = ui::panel(world, canvas, "PanelConversation", engine::Color(0, 0, 0, 0.6f));
-    ui::text(world, conversation, "NameNPC", {0.0f, -180.0f}, {900.0f, 50.0f}, 32);
-    ui::text(world, conversation, "TextConversation", {0.0f, -240.0f}, {900.0f, 80.0f}, 26);
+    ui::onDark(ui::text(world, conversation, "NameNPC", {0.0f, -180.0f}, {900.0f, 50.0f}, 32));
+    ui::onDark(ui::text(world, conversation, "TextConversation", {0.0f, -240.0f}, {900.0f, 80.0f}, 26));
     conversation.setActive(false);
     hub.PanelConversation = conversation;
 

@@ -1,6 +1,7 @@
 #include "content/Playground.h"
 
 #include "content/PlayerKit.h"
+#include "content/UiParts.h"
 
 #include "engine/core/World.h"
 #include "engine/math/Scalar.h"
@@ -70,8 +71,17 @@ void buildLevel(engine::World& world) {
     block(world, "Rock", {20.0f, 0.4f, -6.0f}, {2.0f, 0.8f, 1.5f}, stone);
 }
 
+// A strip along the top of the screen that says which keys do what.
+void buildHelp(engine::World& world) {
+    SceneObject& canvas = ui::canvas(world, "Canvas");
+    SceneObject& strip = ui::area(world, canvas, "PanelHelp", {0.0f, 330.0f}, {760.0f, 48.0f});
+    ui::panel(world, strip, "Background", Color{0.0f, 0.0f, 0.0f, 0.55f});
+    ui::onDark(ui::label(world, strip, "Text", "ui_playground_help", {0.0f, 0.0f}, {740.0f, 44.0f}, 24));
+}
+
 void buildPlayground(engine::World& world) {
     world.createObject("InputController").addComponent<veradell::game::InputController>();
+    buildHelp(world);
     buildLevel(world);
     SceneObject& player = buildPlayer(world, Vec3::zero());
     buildCameraRig(world, &player);

@@ -238,6 +238,7 @@ void AnimationController::settle() {
         m_play.pendingExit.reset();
         exitState(exit);
     }
+    if (graph != m_play.graph) return; // the next update starts the new graph
     if (m_play.state >= 0 && !m_play.entered) enterState();
 }
 
@@ -250,7 +251,7 @@ void AnimationController::enterState() {
     for (const AnimEvent& event : state.events) {
         if (event.time > 0.0f) break;
         fire(event);
-        if (m_switches != switches) return;
+        if (movedOn(switches)) return;
     }
     eachBehaviour(index, info(index, 0.0), "onStateEnter",
                   [this](StateBehaviour& b, const StateInfo& i) { b.onStateEnter(*this, i); });
@@ -272,12 +273,12 @@ void AnimationController::step(float delta) {
     const double now = m_play.time;
 
     fireEvents(state, before, now);
-    if (m_switches != switches) return;
+    if (movedOn(switches)) return;
     applyCurves(state);
     const double normalized = now / state.length;
     eachBehaviour(index, info(index, normalized), "onStateUpdate",
                   [this](StateBehaviour& b, const StateInfo& i) { b.onStateUpdate(*this, i); });
-    if (m_switches != switches) return;
+    if (movedOn(switches)) return;
 
     if (const AnimTransition* transition = chooseTransition(before / state.length, normalized)) {
         for (const AnimCondition& condition : transition->conditions)
@@ -303,7 +304,7 @@ void AnimationController::fireEvents(const AnimState& state, double from, double
             const double at = pass * length + event.time;
             if (at <= from || at > to) continue;
             fire(event);
-            if (m_switches != switches) return;
+            if (movedOn(switches)) return;
         }
     }
 }

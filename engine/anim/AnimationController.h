@@ -138,6 +138,8 @@ private:
     ParameterValue* writable(int id, std::string_view name, ParameterType type);
     void warnOnce(const std::string& message) const;
 
+    // Whether a callback switched state or assigned another graph since `switches` was read.
+    bool movedOn(std::uint64_t switches) const { return m_switches != switches || graph != m_play.graph; }
     void switchTo(int state);
     void settle();
     void enterState();

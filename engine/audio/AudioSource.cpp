@@ -19,9 +19,12 @@ void AudioSource::play() {
         return;
     }
     if (!clip) return;
+    // The position the old clip reached is not the new clip's.
+    if (m_state.playingClip && clip != m_state.playingClip && time == m_state.playedTime) time = 0.0f;
     m_state.playing = true;
     m_state.paused = false;
     m_state.playingClip = clip;
+    m_state.playedTime = time;
 }
 
 void AudioSource::stop() {
@@ -69,6 +72,7 @@ void AudioSource::advance(double seconds, double dspTime) {
                 time = math::repeat(time, length);
             else if (time >= length || time < 0.0f)
                 endClip();
+            m_state.playedTime = time;
         }
     }
     if (m_state.scheduledEnd && dspTime >= *m_state.scheduledEnd) endClip();

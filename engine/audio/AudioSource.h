@@ -33,7 +33,8 @@ public:
     float maxDistance = 500.0f;
     bool playOnActivate = false;
     std::string outputGroup; // mixer group; empty = straight to the output
-    // Playback position in seconds. A position set before play() is where that play starts.
+    // Playback position in seconds. A position set before play() is where that
+    // play starts; a swapped clip otherwise starts from 0.
     float time = 0.0f;
 
     // True while the clip plays; false while paused. One-shots do not count.
@@ -66,6 +67,7 @@ private:
         bool playing = false;
         bool paused = false;
         std::shared_ptr<const AudioClip> playingClip;
+        float playedTime = 0.0f; // where playback of playingClip left `time`
         std::optional<double> scheduledEnd;
         std::vector<OneShot> oneShots;
 

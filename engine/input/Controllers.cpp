@@ -39,8 +39,13 @@ void ControllerSystem::beginFrame(World& world) {
 
     const float deltaTime = world.time().unscaledDelta;
     updateDevice(world, m_touchDevice, deltaTime, !m_enabled || !m_touchControlsEnabled);
-    // By index: an update may attach another device.
-    for (std::size_t i = 0; i < m_devices.size(); ++i) updateDevice(world, *m_devices[i], deltaTime, !m_enabled);
+    // An update may attach or detach devices: each device still attached
+    // ticks once, those attached during the pass included.
+    std::vector<InputDevice*> ticked;
+    for (InputDevice* next = nextToTick(ticked); next; next = nextToTick(ticked)) {
+        ticked.push_back(next);
+        updateDevice(world, *next, deltaTime, !m_enabled);
+    }
 
     InputDevice& latest = latestDevice(*m_active);
     if (&latest != m_active) setActive(latest);
@@ -55,13 +60,26 @@ InputDevice& ControllerSystem::latestDevice(InputDevice& start) {
     return *latest;
 }
 
+InputDevice* ControllerSystem::nextToTick(const std::vector<InputDevice*>& ticked) const {
+    for (const auto& device : m_devices)
+        if (std::find(ticked.begin(), ticked.end(), device.get()) == ticked.end()) return device.get();
+    return nullptr;
+}
+
+bool ControllerSystem::isListed(const InputDevice& device) const {
+    if (&device == &m_touchDevice) return true;
+    return std::any_of(m_devices.begin(), m_devices.end(), [&](const auto& d) { return d.get() == &device; });
+}
+
 void ControllerSystem::updateDevice(World& world, InputDevice& device, float deltaTime, bool idle) {
+    const std::string name = device.name();
     try {
         device.update(m_tick, deltaTime);
     } catch (...) {
-        world.reportException(nullptr, "the update of input device '" + device.name() + "'", std::current_exception());
+        world.reportException(nullptr, "the update of input device '" + name + "'", std::current_exception());
     }
-    device.commit(m_tick, idle);
+    // Detached by its own update: it may be gone already.
+    if (isListed(device)) device.commit(m_tick, idle);
 }
 
 void ControllerSystem::setActive(InputDevice& device) {

@@ -54,6 +54,8 @@ public:
     InputEvent<InputDevice&>& onActiveDeviceChanged() { return m_onActiveDeviceChanged; }
 
 private:
+    InputDevice* nextToTick(const std::vector<InputDevice*>& ticked) const;
+    bool isListed(const InputDevice& device) const;
     void updateDevice(World& world, InputDevice& device, float deltaTime, bool idle);
     InputDevice& latestDevice(InputDevice& start);
     void setActive(InputDevice& device);

@@ -51,9 +51,11 @@ public:
     // The binding, then the listeners in the order they were added. Each call
     // is guarded: one that throws is logged and the others still run. A
     // listener added or removed during the call takes effect next time.
+    // Copies run, so a call that replaces itself finishes intact.
     void invoke(World& world, const Component* owner, const char* what, Args... args) const {
+        const Listener bound = binding;
         auto listeners = m_listeners;
-        if (binding) call(world, owner, what, binding, args...);
+        if (bound) call(world, owner, what, bound, args...);
         for (const auto& entry : listeners) call(world, owner, what, entry.second, args...);
     }
 

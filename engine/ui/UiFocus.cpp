@@ -25,6 +25,8 @@ void UiFocus::select(SceneObject& object) {
     World& world = object.world();
     if (auto* selectable = object.getComponent<Selectable>())
         selectable->onSelect.invoke(world, selectable, "onSelect");
+    // A handler that moved the focus on has already announced where it went.
+    if (m_current != &object) return;
     selected.invoke(world, nullptr, "selected", object);
 }
 

@@ -90,7 +90,13 @@ SceneObject* UiSystem::pointerDown(Vec2 screenPoint) {
     m_pressed = handler;
     SceneObject& object = handler->object();
     m_focus.select(object);
-    if (Selectable* still = m_pressed.get()) still->pointerPressed(screenPoint);
+    // A select handler may have switched the widget off.
+    Selectable* still = m_pressed.get();
+    if (!still || !still->isInteractable()) {
+        m_pressed = nullptr;
+        return &object;
+    }
+    still->pointerPressed(screenPoint);
     return &object;
 }
 

@@ -76,6 +76,29 @@ TEST_F(AnimationEventsTest, aHandlerThatPlaysAnotherStateStopsTheRestOfThePass) 
     EXPECT_FLOAT_EQ(c.currentNormalizedTime(), 1.0f);
 }
 
+TEST_F(AnimationEventsTest, aHandlerThatAssignsAnotherGraphStopsTheOldGraphsPass) {
+    AnimatorGraphBuilder old("Old");
+    old.state("A", 1.0f).event(0.25f, "Swap");
+    old.state("B", 1.0f).event(0.0f, "EnterB");
+    old.transition("A", "B").exitTime(0.25f);
+    AnimatorGraphBuilder next("Next");
+    next.state("N", 1.0f).loop();
+    const auto nextGraph = next.build();
+
+    AnimationController& c = controllerWith(old.build());
+    Entries fired;
+    record(c, fired, {"EnterB"});
+    c.setEventHandler("Swap", [&](int) {
+        fired.push_back("Swap");
+        c.graph = nextGraph;
+    });
+    step();
+    EXPECT_EQ(fired, Entries{"Swap"});
+    step();
+    EXPECT_EQ(fired, Entries{"Swap"});
+    EXPECT_TRUE(c.isInState("N"));
+}
+
 TEST_F(AnimationEventsTest, aCurveDrivesItsFloatAndStatesWithoutOneHoldTheDefault) {
     AnimatorGraphBuilder b("Feet");
     b.floatParameter("IKLeftFootWeight", 0.25f);

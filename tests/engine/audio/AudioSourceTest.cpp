@@ -109,6 +109,26 @@ TEST_F(AudioSourceTest, swappingTheClipStopsTheOldOneUntilPlayedAgain) {
     EXPECT_FLOAT_EQ(source.time, 0.25f);
 }
 
+TEST_F(AudioSourceTest, aClipSwappedAndPlayedAtOnceStartsFromItsOwnStartUnlessAPositionWasSet) {
+    struct Case {
+        const char* name;
+        float setTime; // below 0: left alone
+        float expected;
+    };
+    for (const Case& c : {Case{"left alone", -1.0f, 0.25f}, Case{"set after the swap", 0.5f, 0.75f}}) {
+        SCOPED_TRACE(c.name);
+        AudioSource& source = speaker(4.0f);
+        source.play();
+        step(8);
+        source.clip = clipOf(1.0f, "next");
+        if (c.setTime >= 0.0f) source.time = c.setTime;
+        source.play();
+        step();
+        EXPECT_TRUE(source.isPlaying());
+        EXPECT_FLOAT_EQ(source.time, c.expected);
+    }
+}
+
 TEST_F(AudioSourceTest, oneShotsOverlapWithTheirOwnPositionsAndEndOnTheirOwn) {
     AudioSource& source = speaker(2.0f);
     source.playOneShot(clipOf(0.5f, "click"));

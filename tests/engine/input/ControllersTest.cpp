@@ -170,6 +170,44 @@ TEST(Controllers, theGlobalSwitchMakesEveryDeviceIdle) {
     EXPECT_EQ(pad.direction(), Vec2(-0.8f, 0));
 }
 
+// Detaches a device from inside its own update, dropping what detach hands back.
+class DetachingPad : public VirtualDevice {
+public:
+    explicit DetachingPad(InputDevice* victim) : VirtualDevice("Detaching Pad"), m_victim(victim) {}
+
+    void update(std::uint64_t, float) override {
+        InputDevice& victim = m_victim ? *m_victim : *this;
+        Controllers::detachDevice(victim);
+    }
+
+private:
+    InputDevice* m_victim;
+};
+
+TEST(Controllers, aDeviceDetachedDuringTheUpdatesIsLeftAloneAndTheOthersStillTick) {
+    struct Case {
+        const char* name;
+        bool detachesItself;
+    };
+    for (const Case& c : {Case{"itself", true}, Case{"an earlier device", false}}) {
+        SCOPED_TRACE(c.name);
+        InputTestWorld t;
+        VirtualDevice& first = attachPad("First");
+        auto detaching = std::make_unique<DetachingPad>(c.detachesItself ? nullptr : &first);
+        DetachingPad* detachingPad = detaching.get();
+        Controllers::attachDevice(std::move(detaching));
+        VirtualDevice& last = attachPad("Last");
+        last.updateWithState(ControlId::Action1, true);
+
+        t.step();
+        EXPECT_TRUE(last.action1().wasPressed());
+        EXPECT_EQ(&Controllers::activeDevice(), &last);
+        const std::vector<InputDevice*> left = c.detachesItself ? std::vector<InputDevice*>{&first, &last}
+                                                                : std::vector<InputDevice*>{detachingPad, &last};
+        EXPECT_EQ(Controllers::devices(), left);
+    }
+}
+
 TEST(Controllers, setupRunsOnceAndDeviceEventsStopAfterUnsubscribing) {
     InputTestWorld t;
     int setups = 0;

@@ -93,6 +93,13 @@ TEST_F(UiFocusTest, moveFocusSkipsWidgetsThatCannotBeOperatedAndHonoursExplicitN
     EXPECT_EQ(current(), "Down");
 }
 
+TEST_F(UiFocusTest, aSelectHandlerThatMovesTheFocusOnLeavesTheEventsInOrder) {
+    named("Centre").getComponent<Button>()->onSelect.addListener([this] { focus().select(named("Up")); });
+    focus().select(named("Centre"));
+    EXPECT_EQ(current(), "Up");
+    EXPECT_EQ(heard, (std::vector<std::string>{"Up"}));
+}
+
 TEST_F(UiFocusTest, withNothingSelectedAMoveGoesToTheFirstSelected) {
     EXPECT_FALSE(focus().moveFocus(Vec2::down()));
     focus().setFirstSelected(&named("Left"));

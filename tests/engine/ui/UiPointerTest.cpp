@@ -91,5 +91,30 @@ TEST_F(UiPointerTest, aSliderFollowsThePointerAndATogglFlipsOnClick) {
     EXPECT_FALSE(toggle.isOn());
 }
 
+TEST_F(UiPointerTest, aWidgetSwitchedOffByItsOwnSelectHandlerIsNotPressed) {
+    struct Case {
+        const char* name;
+        void (*switchOff)(Slider&);
+    };
+    const Case cases[] = {
+        {"made not interactable", [](Slider& s) { s.interactable = false; }},
+        {"deactivated", [](Slider& s) { s.object().setActive(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& menu = canvas("Menu");
+        auto& volume = widget("Volume", menu, {0, 0}, {200, 20}).object();
+        volume.addComponent<Image>();
+        auto& slider = volume.addComponent<Slider>();
+        slider.onSelect.addListener([&slider, &c] { c.switchOff(slider); });
+
+        ui().pointerDown({590, 360});
+        EXPECT_FLOAT_EQ(slider.value(), 0.0f);
+        EXPECT_EQ(ui().pressed(), nullptr);
+        world.destroy(menu);
+        world.frame(0.0f);
+    }
+}
+
 } // namespace
 } // namespace engine::test

@@ -37,6 +37,26 @@ TEST_F(WidgetTest, clickCallsTheBindingThenTheListenersAndRemoveAllKeepsTheBindi
     EXPECT_EQ(calls, (std::vector<std::string>{"binding"}));
 }
 
+TEST_F(WidgetTest, aBindingOrListenerThatReplacesItselfWhileRunningFinishesItsCall) {
+    Button& play = button("Play", canvas(), {0, 0});
+    std::vector<std::string> calls;
+    const std::string bindingName(40, 'b');
+    play.onClick.binding = [&, bindingName] {
+        play.onClick.binding = [&] { calls.push_back("next binding"); };
+        calls.push_back(bindingName);
+    };
+    const std::string listenerName(40, 'l');
+    play.onClick.addListener([&, listenerName] {
+        play.onClick.removeAllListeners();
+        play.onClick.addListener([&] { calls.push_back("next listener"); });
+        calls.push_back(listenerName);
+    });
+
+    play.click();
+    play.click();
+    EXPECT_EQ(calls, (std::vector<std::string>{bindingName, listenerName, "next binding", "next listener"}));
+}
+
 TEST_F(WidgetTest, aThrowingListenerIsLoggedAndTheOthersStillRun) {
     Button& play = button("Play", canvas(), {0, 0});
     int later = 0;

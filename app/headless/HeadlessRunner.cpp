@@ -28,6 +28,10 @@ std::optional<std::uint64_t> frameLimit(const Options& options) {
     return std::nullopt;
 }
 
+} // namespace
+
+GameContent gameContent() { return {content::registerScenes, content::startScene()}; }
+
 void ensureDataFolder(const Options& options, const engine::WorldSettings& settings) {
     if (settings.dataFolder.empty()) return;
     engine::DeviceInfo device;
@@ -36,7 +40,9 @@ void ensureDataFolder(const Options& options, const engine::WorldSettings& setti
         throw SetupError(options.dataDir.empty() ? status.error : "--data-dir: " + status.error);
 }
 
-std::string sceneNotDefined(engine::World& world, const std::string& scene, bool named) {
+namespace {
+
+std::string sceneNotDefined(const engine::World& world, const std::string& scene, bool named) {
     std::string message =
         named ? "--scene: no scene is named '" + scene + "'" : "the start scene '" + scene + "' is not defined";
     message += " (scenes:";
@@ -46,7 +52,13 @@ std::string sceneNotDefined(engine::World& world, const std::string& scene, bool
 
 } // namespace
 
-GameContent gameContent() { return {content::registerScenes, content::startScene()}; }
+void startScenes(engine::World& world, const Options& options, const GameContent& content) {
+    content.registerScenes(world);
+    const std::string scene = options.scene.empty() ? content.startScene : options.scene;
+    if (!world.scenes().isDefined(scene)) throw SetupError(sceneNotDefined(world, scene, !options.scene.empty()));
+    world.scenes().load(scene);
+    world.scenes().processPending();
+}
 
 std::vector<engine::InputAction> loadInputScript(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -76,11 +88,7 @@ HeadlessRunner::HeadlessRunner(const Options& options, const engine::WorldSettin
       m_script(options.inputFile.empty() ? std::vector<engine::InputAction>() : loadInputScript(options.inputFile)) {
     ensureDataFolder(options, settings);
     m_world = std::make_unique<engine::World>(settings);
-    content.registerScenes(*m_world);
-    const std::string scene = options.scene.empty() ? content.startScene : options.scene;
-    if (!m_world->scenes().isDefined(scene)) throw SetupError(sceneNotDefined(*m_world, scene, !options.scene.empty()));
-    m_world->scenes().load(scene);
-    m_world->scenes().processPending();
+    startScenes(*m_world, options, content);
 }
 
 void HeadlessRunner::step() {

@@ -37,6 +37,13 @@ GameContent gameContent();
 // the line when the text is at fault.
 std::vector<engine::InputAction> loadInputScript(const std::filesystem::path& file);
 
+// Creates the data folder the settings name; SetupError when it cannot.
+void ensureDataFolder(const Options& options, const engine::WorldSettings& settings);
+
+// Defines the content's scenes and loads the one the command line names (or
+// the start scene); SetupError when no scene has that name.
+void startScenes(engine::World& world, const Options& options, const GameContent& content);
+
 // A scripted "click PATH": clicks the button or toggle at that object path;
 // a path that finds nothing is logged and the run goes on.
 void clickPath(engine::World& world, const std::string& path);

@@ -73,20 +73,8 @@ std::string glString(GLenum name) {
 // The options, once the data folder they name exists: checked before any
 // window opens.
 const Options& withDataFolder(const Options& options, const engine::WorldSettings& settings) {
-    if (settings.dataFolder.empty()) return options;
-    engine::DeviceInfo device;
-    device.setDataFolder(settings.dataFolder);
-    if (auto status = device.ensureDataFolder(); !status.ok)
-        throw SetupError(options.dataDir.empty() ? status.error : "--data-dir: " + status.error);
+    ensureDataFolder(options, settings);
     return options;
-}
-
-std::string sceneNotDefined(const engine::World& world, const std::string& scene, bool named) {
-    std::string message =
-        named ? "--scene: no scene is named '" + scene + "'" : "the start scene '" + scene + "' is not defined";
-    message += " (scenes:";
-    for (const std::string& name : world.scenes().definedNames()) message += " " + name;
-    return message + ")";
 }
 
 } // namespace
@@ -140,11 +128,7 @@ WindowRunner::WindowRunner(const Options& options, const engine::WorldSettings& 
     m_audio = std::make_unique<AudioPlayer>(world.log());
     m_input = std::make_unique<SdlInput>(world, m_controls);
 
-    content.registerScenes(world);
-    const std::string scene = options.scene.empty() ? content.startScene : options.scene;
-    if (!world.scenes().isDefined(scene)) throw SetupError(sceneNotDefined(world, scene, !options.scene.empty()));
-    world.scenes().load(scene);
-    world.scenes().processPending();
+    startScenes(world, options, content);
     m_lastCounter = SDL_GetPerformanceCounter();
 }
 

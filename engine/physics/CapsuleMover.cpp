@@ -45,7 +45,7 @@ CapsuleMover::Attempt CapsuleMover::attempt(Vec3 start, Vec3 horizontal, float v
     Attempt out;
     CollisionFlags& flags = out.result.flags;
     Vec3 p = start;
-    const float highestStep = start.y - 0.5f * m_capsule.height + lift + 0.01f;
+    float highestStep = start.y - 0.5f * m_capsule.height + lift + 0.01f;
 
     float lifted = 0.0f;
     const float up = lift + std::max(vertical, 0.0f);
@@ -58,6 +58,7 @@ CapsuleMover::Attempt CapsuleMover::attempt(Vec3 start, Vec3 horizontal, float v
 
     Vec3 remaining = horizontal;
     const Vec3 wanted = horizontal.normalized();
+    const float beforeAlong = p.y;
     for (int i = 0; i < kIterations && remaining.sqrLength() > kSmall * kSmall; ++i) {
         const float length = remaining.length();
         const Vec3 direction = remaining / length;
@@ -76,6 +77,8 @@ CapsuleMover::Attempt CapsuleMover::attempt(Vec3 start, Vec3 horizontal, float v
         if (Vec3::dot(remaining, wanted) <= kSmall) break;
     }
 
+    // Rising along walkable ground is no step: a lip onto a slope counts from where the slope began.
+    highestStep += std::max(p.y - beforeAlong, 0.0f);
     const float down = lifted + std::max(-vertical, 0.0f);
     remaining = Vec3(0.0f, -down, 0.0f);
     for (int i = 0; i < kIterations && remaining.sqrLength() > kSmall * kSmall; ++i) {
@@ -148,8 +151,13 @@ Vec3 CapsuleMover::faceNormal(const RaycastHit& hit, Vec3 centre, Vec3 direction
     away = (away - direction * Vec3::dot(away, direction)).normalized();
     const Vec3 from = hit.point - direction * 0.05f + away * 0.02f;
     auto face = m_scene.queries().ray(from, direction, 0.1f, m_filter);
-    if (face && Vec3::dot(face->normal, direction) < 0.0f) return face->normal;
-    return hit.normal;
+    if (!face || Vec3::dot(face->normal, direction) >= 0.0f) return hit.normal;
+    if (Vec3::dot(face->normal, hit.normal) > 0.999f) return face->normal;
+    // Beside a wall the probe can start inside it and find the hidden face
+    // where two boxes meet; only a probe the capsule can see counts.
+    const Vec3 toProbe = from - centre;
+    if (m_scene.queries().ray(centre, toProbe, toProbe.length(), m_filter)) return hit.normal;
+    return face->normal;
 }
 
 } // namespace engine::physics

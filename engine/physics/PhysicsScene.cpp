@@ -79,10 +79,13 @@ public:
     using btCollisionDispatcher::btCollisionDispatcher;
 
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-        if (!btCollisionDispatcher::needsCollision(a, b)) return false;
         const SimObject* first = SimObject::of(a);
         const SimObject* second = SimObject::of(b);
-        return first && second && !pairExcluded(*first, *second);
+        if (!first || !second || pairExcluded(*first, *second)) return false;
+        // Bullet skips pairs where both sides sleep, but a trigger placed or
+        // enabled around a resting body must still see it.
+        if (first->trigger || second->trigger) return a->checkCollideWith(b) && b->checkCollideWith(a);
+        return btCollisionDispatcher::needsCollision(a, b);
     }
 };
 

@@ -62,6 +62,16 @@ TEST_F(CharacterCapsuleTest, aWallStopsItAndItSlidesAlongTheWall) {
     EXPECT_TRUE(player.isGrounded());
 }
 
+TEST_F(CharacterCapsuleTest, slidesAlongAWallBuiltOfSeparateBlocks) {
+    ground();
+    for (int i = 0; i < 12; ++i) box("Block", {1.5f, 1.0f, static_cast<float>(i)}, {1.0f, 2.0f, 1.0f}); // face at x = 1
+    CharacterCapsule& player = capsule("Player", {0.3f, 0.0f, 0.0f});
+    walk(player, {1.0f, 0.0f, 3.0f}, 100); // pressed into the wall while running along it
+    const Vec3 feet = player.transform().position();
+    EXPECT_GT(feet.z, 5.5f);
+    EXPECT_NEAR(feet.x, 1.0f - player.radius - player.skinWidth, 0.02f);
+}
+
 TEST_F(CharacterCapsuleTest, climbsStepsUpToTheStepOffsetOnly) {
     struct Case {
         float height;
@@ -108,6 +118,27 @@ TEST_F(CharacterCapsuleTest, walksUpGentleSlopesButNotSteepOnes) {
             EXPECT_LT(feet.z, 1.0f) << c.degrees;
         }
         EXPECT_TRUE(player.isGrounded()) << c.degrees;
+        for (SceneObject* root : world.roots()) world.destroy(*root);
+        step();
+    }
+}
+
+TEST_F(CharacterCapsuleTest, stepsOntoASlopeWhoseFootIsALip) {
+    // The fast case moves half a metre a step, as one long frame would.
+    for (const float speed : {3.0f, 25.0f}) {
+        ground();
+        const float a = 30.0f * math::kDeg2Rad;
+        box("Ramp",
+            {0.0f, 0.2f + 5.0f * std::sin(a) - 0.1f * std::cos(a), 1.0f + 5.0f * std::cos(a) + 0.1f * std::sin(a)},
+            {6.0f, 0.2f, 10.0f}, Quat::angleAxis(-30.0f, Vec3::right())); // its foot 0.2 above the floor at z = 1
+        CharacterCapsule& player = capsule("Player", {0.0f, 0.0f, 0.0f});
+        for (int i = 0; i < 150 && player.transform().position().z < 3.0f; ++i) {
+            step();
+            player.simpleMove({0.0f, 0.0f, speed});
+        }
+        const Vec3 feet = player.transform().position();
+        EXPECT_GT(feet.z, 3.0f) << speed;
+        EXPECT_NEAR(feet.y, 0.2f + (feet.z - 1.0f) * std::tan(a), 0.35f) << speed;
         for (SceneObject* root : world.roots()) world.destroy(*root);
         step();
     }

@@ -145,6 +145,39 @@ TEST_F(TriggerTest, leavingByDeactivationDisablingOrDestructionSendsNoExit) {
     }
 }
 
+TEST_F(TriggerTest, aZoneAppearingAroundASleepingBodySeesItEnterAndLeave) {
+    enum class Appear { Created, Enabled, Moved };
+    for (Appear appear : {Appear::Created, Appear::Enabled, Appear::Moved}) {
+        BoxCollider& floor = ground();
+        RigidBody& crate = bodyBox("Crate", {0.0f, 0.6f, 0.0f});
+        step(300);
+        ASSERT_TRUE(crate.isSleeping());
+
+        const Vec3 around(0.0f, 1.0f, 0.0f);
+        const Vec3 away(0.0f, 1.0f, 10.0f);
+        EventLog* zone = nullptr;
+        if (appear != Appear::Created) {
+            zone = &triggerBox("Zone", appear == Appear::Moved ? away : around, {4.0f, 2.0f, 4.0f});
+            if (appear == Appear::Enabled) zone->getComponent<BoxCollider>()->setEnabled(false);
+            step(2);
+        }
+        if (appear == Appear::Created) zone = &triggerBox("Zone", around, {4.0f, 2.0f, 4.0f});
+        if (appear == Appear::Enabled) zone->getComponent<BoxCollider>()->setEnabled(true);
+        if (appear == Appear::Moved) zone->transform().setPosition(around);
+        step(2);
+        EXPECT_EQ(zone->folded(), (std::vector<std::string>{"enter Crate", "stay Crate"})) << static_cast<int>(appear);
+
+        zone->transform().setPosition(away);
+        step();
+        EXPECT_EQ(zone->folded(), (std::vector<std::string>{"enter Crate", "stay Crate", "exit Crate"}))
+            << static_cast<int>(appear);
+        world.destroy(zone->object());
+        world.destroy(crate.object());
+        world.destroy(floor.object());
+        step();
+    }
+}
+
 TEST_F(TriggerTest, aColliderTurnedIntoATriggerAtRunTimeStopsBlocking) {
     ground();
     RigidBody& crate = bodyBox("Crate", {0.0f, 4.0f, 0.0f});

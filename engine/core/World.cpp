@@ -13,7 +13,12 @@
 namespace engine {
 namespace {
 
-World* g_current = nullptr;
+// Every living world, oldest first; the newest is the current one, whatever
+// order they end in.
+std::vector<World*>& livingWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
 
 std::vector<std::function<void()>>& resets() {
     static std::vector<std::function<void()>> list;
@@ -34,8 +39,7 @@ void collectPostOrder(SceneObject& object, std::vector<SceneObject*>& out) {
 } // namespace
 
 World::World(const WorldSettings& settings) : m_settings(settings) {
-    m_previous = g_current;
-    g_current = this;
+    livingWorlds().push_back(this);
     for (const auto& reset : resets()) reset();
 
     m_log.setMinimumLevel(settings.logLevel);
@@ -69,15 +73,15 @@ World::~World() {
     m_objects.clear();
     m_systemsByType.clear();
     while (!m_systems.empty()) m_systems.pop_back();
-    if (g_current == this) g_current = m_previous;
+    std::erase(livingWorlds(), this);
 }
 
 World& World::current() {
-    if (!g_current) throw MissingReference("There is no world");
-    return *g_current;
+    if (livingWorlds().empty()) throw MissingReference("There is no world");
+    return *livingWorlds().back();
 }
 
-World* World::currentOrNull() { return g_current; }
+World* World::currentOrNull() { return livingWorlds().empty() ? nullptr : livingWorlds().back(); }
 
 void World::registerReset(std::function<void()> reset) { resets().push_back(std::move(reset)); }
 

@@ -175,7 +175,6 @@ private:
     void sceneActivated(Scene& scene);
 
     WorldSettings m_settings;
-    World* m_previous = nullptr;
     TimeState m_time;
     Logger m_log;
     std::unique_ptr<RandomGenerator> m_random;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace engine::test {
 namespace {
 
@@ -48,6 +50,19 @@ TEST(References, fromAnEndedWorldReadEmpty) {
     }
     TestWorld second;
     EXPECT_FALSE(leftOver);
+}
+
+TEST(Worlds, theNewestLivingWorldIsCurrentWhateverOrderTheyEndIn) {
+    auto first = std::make_unique<TestWorld>();
+    auto second = std::make_unique<TestWorld>();
+    EXPECT_EQ(World::currentOrNull(), &second->world());
+    first.reset();
+    EXPECT_EQ(World::currentOrNull(), &second->world());
+    auto third = std::make_unique<TestWorld>();
+    second.reset();
+    EXPECT_EQ(World::currentOrNull(), &third->world());
+    third.reset();
+    EXPECT_EQ(World::currentOrNull(), nullptr);
 }
 
 TEST(Instantiate, remapsReferencesInsideTheCopiedTreeAndKeepsOutsideOnes) {

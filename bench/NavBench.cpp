@@ -19,8 +19,7 @@ constexpr float kHalfTown = 100.0f;
 constexpr float kStep = 0.02f;
 
 NavigationSystem& navigationOf(World& world) {
-    if (auto* installed = world.findSystem<NavigationSystem>()) return *installed;
-    return world.addSystem(std::make_unique<NavigationSystem>());
+    return world.system<NavigationSystem>();
 }
 
 // A 200 x 200 m floor with 500 buildings of random footprint and height,

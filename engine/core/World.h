@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -204,6 +205,8 @@ private:
 
 template <class S>
 S& World::addSystem(std::unique_ptr<S> system) {
+    // Two of a kind would both run every frame, and only one could be found.
+    if (findSystem<S>()) throw std::logic_error("A world has one " + qualifiedTypeName(typeid(S)));
     S& ref = *system;
     m_systemsByType[std::type_index(typeid(S))] = system.get();
     m_systems.push_back(std::move(system));

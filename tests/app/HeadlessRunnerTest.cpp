@@ -66,7 +66,6 @@ struct TestGame {
 
     GameContent content() {
         auto registerScenes = [this](engine::World& world) {
-            if (!world.findSystem<engine::UiSystem>()) world.addSystem(std::make_unique<engine::UiSystem>(world));
             if (failing) world.addSystem(std::make_unique<FailingSystem>());
             world.scenes().define("Test", [this](engine::World& w) { buildTest(w); });
             world.scenes().define("Other", [](engine::World& w) { w.createObject("Lonely"); });

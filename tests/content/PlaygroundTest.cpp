@@ -1,6 +1,7 @@
 #include "game/GameTestWorld.h"
 
 #include "content/Playground.h"
+#include "engine/input/Input.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "game/character/Character.h"
 #include "game/character/CharacterStateBase.h"
@@ -22,7 +23,6 @@ using engine::Vec3;
 class PlaygroundTest : public ::testing::Test {
 protected:
     PlaygroundTest() {
-        if (!tw->findSystem<engine::PhysicsSystem>()) tw->addSystem(std::make_unique<engine::PhysicsSystem>());
         content::definePlayground(tw.world());
         tw->scenes().load(content::kPlaygroundScene);
         tw.step(10);

@@ -20,7 +20,6 @@ class AnimFixture : public ::testing::Test {
 protected:
     AnimFixture() {
         tw.dt = 0.25f;
-        if (!tw->findSystem<AnimationSystem>()) tw->addSystem(std::make_unique<AnimationSystem>());
     }
 
     AnimationController& controllerWith(std::shared_ptr<const AnimatorGraph> graph,

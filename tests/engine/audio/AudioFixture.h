@@ -19,7 +19,6 @@ protected:
     static constexpr float kDt = 0.25f;
 
     AudioFixture() : world(settings()) {
-        if (!world.findSystem<AudioSystem>()) world.addSystem(std::make_unique<AudioSystem>());
     }
 
     static WorldSettings settings() {

@@ -65,6 +65,13 @@ TEST(Worlds, theNewestLivingWorldIsCurrentWhateverOrderTheyEndIn) {
     EXPECT_EQ(World::currentOrNull(), nullptr);
 }
 
+TEST(Worlds, refuseASecondSystemOfAKind) {
+    struct Probe : System {};
+    TestWorld tw;
+    tw->addSystem(std::make_unique<Probe>());
+    EXPECT_THROW(tw->addSystem(std::make_unique<Probe>()), std::logic_error);
+}
+
 TEST(Instantiate, remapsReferencesInsideTheCopiedTreeAndKeepsOutsideOnes) {
     TestWorld tw;
     auto& outside = tw->createObject("outside");

@@ -38,8 +38,7 @@ private:
 
     template <class S>
     S& ensure() {
-        if (S* found = world.findSystem<S>()) return *found;
-        return world.addSystem(std::make_unique<S>());
+        return world.system<S>();
     }
 };
 

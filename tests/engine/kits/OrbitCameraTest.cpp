@@ -23,8 +23,6 @@ protected:
         : player(world->createObject("Player").transform()), rig(world->createObject("Rig").transform()),
           pivot(world->createObject("Pivot", &rig).transform()),
           view(world->createObject("Camera", &pivot).transform()) {
-        if (!world->findSystem<InputSystem>()) world->addSystem(std::make_unique<InputSystem>());
-        if (!world->findSystem<VirtualInputSystem>()) world->addSystem(std::make_unique<VirtualInputSystem>());
         orbit = &rig.object().addComponent<OrbitCamera>();
         orbit->target = player;
         orbit->pivot = pivot;
@@ -168,7 +166,6 @@ TEST_F(OrbitCameraTest, theGuardPullsTheCameraInFrontOfAWallAtOnceAndEasesBackOu
 }
 
 TEST_F(OrbitCameraTest, theGuardStopsAtARealWallOnItsMaskOnly) {
-    if (!world->findSystem<PhysicsSystem>()) world->addSystem(std::make_unique<PhysicsSystem>());
     SceneObject& wall = world->createObject("Wall");
     wall.transform().setPosition({0, 0, -2});
     wall.addComponent<BoxCollider>().size = {10, 10, 0.2f}; // its face towards the rig at z = -1.9

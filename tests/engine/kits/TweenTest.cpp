@@ -32,7 +32,6 @@ class TweenTest : public ::testing::Test {
 protected:
     TweenTest() {
         world.dt = 0.25f;
-        if (!world->findSystem<TweenSystem>()) world->addSystem(std::make_unique<TweenSystem>());
     }
 
     Transform& object(const std::string& name, Vec3 position = {}) {

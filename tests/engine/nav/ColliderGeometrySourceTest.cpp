@@ -74,8 +74,7 @@ TEST(ColliderGeometrySourceTest, staticSolidCollidersShapeTheMeshByLayer) {
     for (const ColliderCase& c : cases) {
         SCOPED_TRACE(c.what);
         TestWorld world;
-        NavigationSystem* nav = world->findSystem<NavigationSystem>();
-        if (!nav) nav = &world->addSystem(std::make_unique<NavigationSystem>());
+        NavigationSystem* nav = &world->system<NavigationSystem>();
         SceneObject& ground = world->createObject("Ground");
         ground.transform().setPosition({0, -0.5f, 0});
         ground.addComponent<BoxCollider>().size = {20, 1, 20};

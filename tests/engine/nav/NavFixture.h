@@ -42,8 +42,7 @@ protected:
     NavFixture() : nav(navigation(world.world())) { nav.setGeometrySource(std::make_unique<BoxGeometrySource>(boxes)); }
 
     static NavigationSystem& navigation(World& w) {
-        if (auto* installed = w.findSystem<NavigationSystem>()) return *installed;
-        return w.addSystem(std::make_unique<NavigationSystem>());
+        return w.system<NavigationSystem>();
     }
 
     // A floor whose top is at y = top, spanning x0..x1 and z0..z1.

@@ -45,7 +45,6 @@ protected:
     static constexpr float kDt = 0.02f;
 
     PhysicsFixture() : world(settings()) {
-        if (!world.findSystem<PhysicsSystem>()) world.addSystem(std::make_unique<PhysicsSystem>());
     }
 
     static WorldSettings settings() {

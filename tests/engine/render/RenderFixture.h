@@ -17,7 +17,6 @@ namespace engine::test {
 class RenderFixture : public ::testing::Test {
 protected:
     RenderFixture() {
-        if (!world->findSystem<RenderSystem>()) world->addSystem(std::make_unique<RenderSystem>());
     }
 
     RenderSystem& render() { return world->system<RenderSystem>(); }

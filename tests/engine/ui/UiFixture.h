@@ -20,7 +20,6 @@ namespace engine::test {
 class UiFixture : public ::testing::Test {
 protected:
     UiFixture() : world(settings()) {
-        if (!world.findSystem<UiSystem>()) world.addSystem(std::make_unique<UiSystem>(world));
         world.device().setScreenSize(1280, 720);
     }
 

@@ -44,7 +44,6 @@ protected:
         : controllers(tw->system<engine::ControllerSystem>()), rig(tw->createObject("CameraRig")),
           pivot(tw->createObject("Pivot", &rig.transform())), follow(rig.addComponent<PlayerCamera>()),
           camera(rig.addComponent<CameraTest>()), player(tw->createObject("Player")) {
-        if (!tw->findSystem<engine::TweenSystem>()) tw->addSystem(std::make_unique<engine::TweenSystem>());
         follow.Rig = rig.transform();
         follow.Pivot = pivot.transform();
         camera._playerCamera = follow;

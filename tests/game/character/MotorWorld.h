@@ -2,6 +2,7 @@
 
 #include "game/GameTestWorld.h"
 
+#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterCapsule.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -21,7 +22,6 @@ namespace veradell::test {
 class MotorWorld : public ::testing::Test {
 protected:
     MotorWorld() {
-        if (!tw->findSystem<engine::PhysicsSystem>()) tw->addSystem(std::make_unique<engine::PhysicsSystem>());
         input = &tw->createObject("InputController").addComponent<game::InputController>();
         floor = &box("Floor", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f});
     }

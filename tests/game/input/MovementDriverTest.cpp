@@ -1,5 +1,6 @@
 #include "game/character/MotorWorld.h"
 
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "game/input/CharacterControllerUser.h"
 
@@ -108,7 +109,6 @@ TEST_F(MovementDriverTest, aDisabledDriverSendsNothingNew) {
 
 TEST(MovementDriverWithoutCameraTest, warnsAndMovesAlongTheWorldAxes) {
     GameTestWorld tw;
-    tw->addSystem(std::make_unique<engine::PhysicsSystem>());
     auto& input = tw->createObject("InputController").addComponent<game::InputController>();
     engine::SceneObject& player = tw->createObject("Player");
     player.addComponent<engine::CharacterCapsule>();

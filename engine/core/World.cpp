@@ -576,17 +576,20 @@ void World::forEachObject(const std::function<void(SceneObject&)>& visit) const 
     for (SceneObject* object : all) visit(*object);
 }
 
-SceneObject* World::find(std::string_view name) const {
-    if (name.find('/') != std::string_view::npos) return findPath(name);
-    SceneObject* found = nullptr;
+// Active objects that are not on their way out, in hierarchy order: what
+// the finds by name and tag see.
+std::vector<SceneObject*> World::findableObjects() const {
     std::vector<SceneObject*> all;
     for (SceneObject* root : roots()) collectPreOrder(*root, all, true);
-    for (SceneObject* object : all)
-        if (object->name() == name && !object->destroyPending()) {
-            found = object;
-            break;
-        }
-    return found;
+    std::erase_if(all, [](SceneObject* o) { return o->destroyPending(); });
+    return all;
+}
+
+SceneObject* World::find(std::string_view name) const {
+    if (name.find('/') != std::string_view::npos) return findPath(name);
+    for (SceneObject* object : findableObjects())
+        if (object->name() == name) return object;
+    return nullptr;
 }
 
 SceneObject* World::findWithTag(std::string_view tag) const {
@@ -595,9 +598,8 @@ SceneObject* World::findWithTag(std::string_view tag) const {
 }
 
 std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
-    std::vector<SceneObject*> all;
-    for (SceneObject* root : roots()) collectPreOrder(*root, all, true);
-    std::erase_if(all, [&](SceneObject* o) { return o->tag() != tag || o->destroyPending(); });
+    std::vector<SceneObject*> all = findableObjects();
+    std::erase_if(all, [&](SceneObject* o) { return o->tag() != tag; });
     return all;
 }
 

@@ -173,6 +173,7 @@ private:
     void destroyNow(SceneObject& object);
     void destroyComponentNow(Component& component);
     void physicsSteps(float scaledDelta);
+    std::vector<SceneObject*> findableObjects() const;
     void sceneActivated(Scene& scene);
 
     WorldSettings m_settings;

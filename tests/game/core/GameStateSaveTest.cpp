@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace veradell::test {
@@ -80,13 +82,20 @@ TEST_F(GameStateSaveTest, aDamagedOrForeignFileKeepsThePreviousRecordAndIsReport
     }
 }
 
-TEST_F(GameStateSaveTest, aSaveThatCannotBeWrittenLeavesThePreviousFileWhole) {
+TEST_F(GameStateSaveTest, aSaveThatCannotBeWrittenLeavesThePreviousFileWholeAndIsReported) {
     const auto previous = game::SaveDataStream::write(SaveData(7, 3.5f, 40, 1, 20));
-    folder.write("gamesave.save", asText(previous));
-    fs::create_directories(folder.path() / "gamesave.save.tmp" / "blocked");
+    // The save is a link to a file whose temporary copy would be a path too long to make.
+    const fs::path target = folder.fileAtPathLimit("gamesave.save");
+    std::ofstream(target, std::ios::binary) << asText(previous);
+    fs::create_symlink(target, saveFile());
     hub.SaveGame();
-    EXPECT_EQ(engine::platformtest::TempFolder::read(saveFile()), asText(previous));
-    EXPECT_TRUE(tw.log().entries().empty());
+    EXPECT_EQ(engine::platformtest::TempFolder::read(target), asText(previous));
+    EXPECT_TRUE(fs::is_symlink(saveFile()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(target.parent_path()), fs::directory_iterator()), 1)
+        << "a temporary file was left";
+    ASSERT_EQ(tw.log().entries().size(), 1u);
+    EXPECT_EQ(tw.log().entries()[0].level, engine::LogLevel::Error);
+    EXPECT_TRUE(tw.log().contains(saveFile().string()));
 }
 
 } // namespace

@@ -7,10 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace veradell::test {
 namespace {
@@ -79,6 +84,26 @@ TEST_F(GameStateSaveTest, aDamagedOrForeignFileKeepsThePreviousRecordAndIsReport
         ASSERT_EQ(tw.log().entries().size(), 1u);
         EXPECT_EQ(tw.log().entries()[0].level, engine::LogLevel::Error);
         EXPECT_TRUE(tw.log().contains(saveFile().string()));
+    }
+}
+
+TEST_F(GameStateSaveTest, aSaveThatIsNotARegularFileIsRefusedWithoutReadingIt) {
+    const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> cases{
+        {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }},
+        {"a character device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
+        {"a folder", [](const fs::path& f) { fs::create_directory(f); }},
+    };
+    for (const auto& [kind, make] : cases) {
+        SCOPED_TRACE(kind);
+        fs::remove_all(saveFile());
+        make(saveFile());
+        tw.log().clear();
+        hub.LoadGame();
+        EXPECT_FALSE(hub.game);
+        ASSERT_EQ(tw.log().entries().size(), 1u);
+        EXPECT_EQ(tw.log().entries()[0].level, engine::LogLevel::Error);
+        EXPECT_TRUE(tw.log().contains(saveFile().string()));
+        EXPECT_TRUE(tw.log().contains(kind));
     }
 }
 

@@ -25,6 +25,14 @@ struct Flag {
 
 std::string quoted(const std::string& value) { return "'" + value + "'"; }
 
+// Past 2^53 frames, frame times in double arithmetic no longer step by whole frames.
+constexpr double kMostFramesForSeconds = 9007199254740992.0;
+
+std::string shortest(double value) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
 template <class T>
 std::optional<T> readNumber(const std::string& text) {
     T value{};
@@ -160,6 +168,9 @@ std::variant<Options, CommandLineError> parseCommandLine(std::span<const std::st
         if (std::string error = flag->apply(options, value); !error.empty()) return CommandLineError{error};
     }
     if (options.frames && options.seconds) return CommandLineError{"--frames and --seconds cannot be used together"};
+    if (options.seconds && *options.seconds / options.dt > kMostFramesForSeconds)
+        return CommandLineError{"--seconds: " + shortest(*options.seconds) + " seconds at --dt " +
+                                shortest(options.dt) + " is more than 2^53 frames"};
     if (!options.screenshotFile.empty()) {
         if (options.headless)
             return CommandLineError{"--screenshot needs the window: it cannot be used with --headless"};

@@ -4,15 +4,13 @@
 #include "app/headless/WorldDump.h"
 #include "content/Content.h"
 #include "engine/platform/DeviceInfo.h"
+#include "engine/platform/FileAccess.h"
 #include "engine/ui/UiSystem.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <exception>
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <utility>
 #include <variant>
 
 namespace app {
@@ -61,15 +59,22 @@ void startScenes(engine::World& world, const Options& options, const GameContent
 }
 
 std::vector<engine::InputAction> loadInputScript(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SetupError("--input: cannot read " + file.string() + ": " + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw SetupError("--input: cannot read " + file.string());
-    auto parsed = engine::parseInputScript(text.str());
+    engine::FileReadResult read = engine::readRegularFile(file);
+    if (!read.ok()) throw SetupError("--input: cannot read " + file.string() + ": " + read.error);
+    auto parsed = engine::parseInputScript(read.bytes);
     if (auto* error = std::get_if<engine::InputScriptError>(&parsed))
         throw SetupError("--input: " + file.string() + ", line " + std::to_string(error->line) + ": " + error->message);
     return std::get<std::vector<engine::InputAction>>(std::move(parsed));
+}
+
+void checkOutputFiles(const Options& options) {
+    const std::pair<const char*, const std::filesystem::path*> outputs[] = {{"--dump", &options.dumpFile},
+                                                                            {"--screenshot", &options.screenshotFile}};
+    for (const auto& [flag, file] : outputs) {
+        if (file->empty()) continue;
+        if (std::string problem = engine::outputFileProblem(*file); !problem.empty())
+            throw SetupError(std::string(flag) + ": cannot write " + file->string() + ": " + problem);
+    }
 }
 
 engine::WorldSettings worldSettings(const Options& options) {

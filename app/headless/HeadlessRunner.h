@@ -37,6 +37,10 @@ GameContent gameContent();
 // the line when the text is at fault.
 std::vector<engine::InputAction> loadInputScript(const std::filesystem::path& file);
 
+// SetupError when --dump or --screenshot names a FIFO, a device or a folder
+// (through any links): found before the run rather than after it.
+void checkOutputFiles(const Options& options);
+
 // Creates the data folder the settings name; SetupError when it cannot.
 void ensureDataFolder(const Options& options, const engine::WorldSettings& settings);
 

@@ -18,6 +18,7 @@ template <class Make, class Report>
 int guardRun(const Options& options, std::ostream& errors, const char* cannotStart, Make make, Report report) {
     decltype(make()) runner;
     try {
+        checkOutputFiles(options);
         runner = make();
     } catch (const SetupError& error) {
         errors << "veradell: " << error.what() << "\n";

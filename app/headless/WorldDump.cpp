@@ -1,12 +1,10 @@
 #include "app/headless/WorldDump.h"
 
 #include "engine/core/World.h"
+#include "engine/platform/FileAccess.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <stdexcept>
-#include <system_error>
+#include <string>
 
 namespace app {
 namespace {
@@ -34,23 +32,8 @@ nlohmann::json dumpWorld(const engine::World& world) {
 
 void writeDump(const engine::World& world, const std::filesystem::path& file) {
     const std::string text = dumpWorld(world).dump(2) + "\n";
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            throw std::runtime_error("cannot write the dump file " + temporary.string() + ": " + std::strerror(errno));
-        out << text;
-        out.close();
-        if (!out) throw std::runtime_error("cannot write the dump file " + temporary.string());
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, file, error);
-    if (error) {
-        const std::string reason = error.message();
-        std::filesystem::remove(temporary, error);
-        throw std::runtime_error("cannot write the dump file " + file.string() + ": " + reason);
-    }
+    if (std::string error = engine::writeFileAtomically(file, text); !error.empty())
+        throw std::runtime_error("cannot write the dump file " + file.string() + ": " + error);
 }
 
 } // namespace app

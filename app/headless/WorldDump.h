@@ -18,8 +18,9 @@ namespace app {
 // scene manager has no const access.
 nlohmann::json dumpWorld(const engine::World& world);
 
-// Writes "<file>.tmp" and renames it over the file, so a reader never sees
-// half a dump. Throws std::runtime_error naming the file when it cannot.
+// Replaces the file in one step, so a reader never sees half a dump; a link
+// is written through to its target. Throws std::runtime_error naming the file
+// when it cannot, or when it is a FIFO, a device or a folder.
 void writeDump(const engine::World& world, const std::filesystem::path& file);
 
 } // namespace app

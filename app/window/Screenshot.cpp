@@ -1,6 +1,7 @@
 #include "app/window/Screenshot.h"
 
 #include "app/window/GlFunctions.h"
+#include "engine/platform/FileAccess.h"
 
 #include <stb_image_write.h>
 
@@ -8,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace app {
@@ -24,8 +26,14 @@ void writeScreenshot(const std::filesystem::path& file, int width, int height) {
     for (int y = 0; y < height; ++y)
         std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)), row,
                     flipped.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
-    if (!stbi_write_png(file.string().c_str(), width, height, 3, flipped.data(), static_cast<int>(row)))
-        throw std::runtime_error("--screenshot: cannot write " + file.string());
+    std::string png;
+    auto collect = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(collect, &png, width, height, 3, flipped.data(), static_cast<int>(row)))
+        throw std::runtime_error("--screenshot: cannot encode the PNG for " + file.string());
+    if (std::string error = engine::writeFileAtomically(file, png); !error.empty())
+        throw std::runtime_error("--screenshot: cannot write " + file.string() + ": " + error);
 }
 
 } // namespace app

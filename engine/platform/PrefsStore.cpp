@@ -1,13 +1,13 @@
 #include "engine/platform/PrefsStore.h"
 
+#include "engine/platform/FileAccess.h"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <limits>
-#include <sstream>
 #include <utility>
 
 namespace engine {
@@ -83,8 +83,9 @@ std::string decode(const std::string& text, PrefMap& values) {
     Json doc;
     try {
         doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
         // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without the tag.
+        // A number beyond double range fails here too, as an out_of_range error.
         std::string message = e.what();
         if (auto tagEnd = message.find("] "); tagEnd != std::string::npos) message.erase(0, tagEnd + 2);
         return message;
@@ -148,35 +149,29 @@ void FilePrefsBackend::report(const std::string& message) const {
 }
 
 PrefMap FilePrefsBackend::load() {
-    std::error_code ec;
-    if (!fs::exists(m_file, ec)) {
-        if (ec) report("Preferences file " + quoted(m_file.string()) + " cannot be checked: " + ec.message());
+    FileReadResult read = readRegularFile(m_file);
+    if (read.problem == FileProblem::Missing) return {};
+    if (!read.ok()) {
+        moveAside("cannot be read: " + read.error);
         return {};
     }
-
-    std::ifstream in(m_file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in.is_open()) {
-        moveAside("it cannot be opened");
-        return {};
-    }
-
     PrefMap values;
-    std::string problem = decode(text.str(), values);
+    std::string problem = decode(read.bytes, values);
     if (problem.empty()) return values;
-    moveAside(problem);
+    moveAside("is damaged: " + problem);
     return {};
 }
 
 void FilePrefsBackend::moveAside(const std::string& problem) const {
-    std::string message = "Preferences file " + quoted(m_file.string()) + " is damaged: " + problem;
+    std::string message = "Preferences file " + quoted(m_file.string()) + " " + problem;
     std::error_code ec;
     for (int n = 1;; ++n) {
         fs::path aside = m_file;
         aside += ".damaged-" + std::to_string(n);
-        if (fs::exists(aside, ec)) continue;
-        if (ec) break;
+        // A dangling link is a name in use too.
+        const fs::file_status status = fs::symlink_status(aside, ec);
+        if (fs::exists(status)) continue;
+        if (status.type() != fs::file_type::not_found) break;
         fs::rename(m_file, aside, ec);
         if (ec) break;
         report(message + "; kept it as " + quoted(aside.string()) + " and started with empty preferences");
@@ -189,26 +184,11 @@ void FilePrefsBackend::moveAside(const std::string& problem) const {
 void FilePrefsBackend::save(const PrefMap& values) {
     // Invalid UTF-8 in a string is written as U+FFFD rather than failing the whole save.
     std::string text = encode(values).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-    fs::path temporary = m_file;
-    temporary += ".tmp";
     std::error_code ec;
     if (m_file.has_parent_path()) fs::create_directories(m_file.parent_path(), ec);
-
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    out.close();
-    if (!out) {
-        report("Preferences file " + quoted(temporary.string()) +
-               " could not be written; the change is kept only until the app closes");
-        fs::remove(temporary, ec);
-        return;
-    }
-    fs::rename(temporary, m_file, ec);
-    if (ec) {
-        report("Preferences file " + quoted(m_file.string()) + " could not be replaced: " + ec.message() +
+    if (std::string error = writeFileAtomically(m_file, text); !error.empty()) {
+        report("Preferences file " + quoted(m_file.string()) + " could not be saved: " + error +
                "; the change is kept only until the app closes");
-        fs::remove(temporary, ec);
     }
 }
 

@@ -33,9 +33,10 @@ private:
 };
 
 // A JSON file: an object of key -> {"type": "int" | "float" | "string", "value": ...}.
-// Saving writes "<file>.tmp" and renames it over the file, so a crash leaves
-// either the old or the new store. A damaged file is reported and moved aside
-// to "<file>.damaged-<n>" (first free n), and loading starts empty.
+// Saving replaces the file in one step, so a crash leaves either the old or the
+// new store. A file that is damaged, or that cannot be read (not a regular
+// file, larger than kFileReadLimit), is reported and moved aside to
+// "<file>.damaged-<n>" (first free n), and loading starts empty.
 class FilePrefsBackend : public PrefsBackend {
 public:
     // reportError receives each problem as a complete message; without one,

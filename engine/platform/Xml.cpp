@@ -1,18 +1,6 @@
 #include "engine/platform/Xml.h"
 
 namespace engine {
-namespace {
-
-void appendText(pugi::xml_node node, std::string& out) {
-    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
-        out += node.value();
-        return;
-    }
-    for (pugi::xml_node child : node.children()) appendText(child, out);
-}
-
-} // namespace
-
 XmlParseResult parseXml(pugi::xml_document& doc, std::string_view text, std::string_view sourceName) {
     pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     XmlParseResult result;
@@ -41,8 +29,22 @@ XmlParseResult parseXml(pugi::xml_document& doc, std::string_view text, std::str
 }
 
 std::string innerText(pugi::xml_node node) {
+    auto isText = [](pugi::xml_node n) { return n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata; };
+    if (isText(node)) return node.value();
+    // Walks the tree through parent and sibling links rather than recursing,
+    // so text nested however deep cannot run out of stack.
     std::string out;
-    appendText(node, out);
+    pugi::xml_node at = node.first_child();
+    while (at) {
+        if (isText(at)) out += at.value();
+        if (at.first_child()) {
+            at = at.first_child();
+            continue;
+        }
+        while (at != node && !at.next_sibling()) at = at.parent();
+        if (at == node) break;
+        at = at.next_sibling();
+    }
     return out;
 }
 

@@ -1,11 +1,13 @@
 #include "engine/ui/TextMarkup.h"
 
+#include <array>
 #include <cstddef>
 
 namespace engine {
 namespace {
 
 enum class TagKind { Bold, Italic, Colour };
+constexpr std::size_t kTagKinds = 3;
 
 struct Token {
     std::string_view raw; // the characters as written
@@ -72,23 +74,25 @@ std::vector<Token> tokenize(std::string_view text, unsigned tags) {
 }
 
 // Pairs each closing tag with the nearest open tag of its kind; tags opened
-// inside that pair and never closed stay text.
+// inside that pair and never closed stay text. One stack of open tags per kind
+// keeps this linear however the kinds interleave.
 void pairTags(std::vector<Token>& tokens) {
-    std::vector<std::size_t> open;
+    std::array<std::vector<std::size_t>, kTagKinds> open;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         Token& token = tokens[i];
         if (!token.isTag) continue;
+        std::vector<std::size_t>& same = open[static_cast<std::size_t>(token.kind)];
         if (!token.closing) {
-            open.push_back(i);
+            same.push_back(i);
             continue;
         }
-        for (std::size_t k = open.size(); k-- > 0;) {
-            if (tokens[open[k]].kind != token.kind) continue;
-            tokens[open[k]].matched = true;
-            token.matched = true;
-            open.resize(k);
-            break;
-        }
+        if (same.empty()) continue;
+        const std::size_t opening = same.back();
+        same.pop_back();
+        tokens[opening].matched = true;
+        token.matched = true;
+        for (std::vector<std::size_t>& other : open)
+            while (!other.empty() && other.back() > opening) other.pop_back();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Controllers.h"
 #include "engine/math/Color.h"
+#include "engine/platform/FileAccess.h"
 #include "engine/platform/Services.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 namespace veradell::game {
@@ -227,49 +227,31 @@ void GameState::CheckEventsDates() {}
 void GameState::SaveGame() {
     const auto bytes = SaveDataStream::write(SaveData(1, 0.0f, 100, 0, 1));
     const fs::path file = saveFile();
-    fs::path temporary = file;
-    temporary += ".tmp";
-    std::error_code ec;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            fs::remove(temporary, ec);
-            return;
-        }
-    }
-    // Renaming over the old save replaces it in one step: a failed save leaves it whole.
-    fs::rename(temporary, file, ec);
-    if (ec) fs::remove(temporary, ec);
+    // Replaced in one step: a failed save leaves the old one whole.
+    const std::string error =
+        engine::writeFileAtomically(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!error.empty()) engine::Log::error(file.string() + ": the game could not be saved: " + error);
 }
 
 void GameState::LoadGame() {
     const fs::path file = saveFile();
-    std::error_code ec;
-    if (!fs::exists(file, ec)) {
+    // A file of another size is refused before anything more is read from it.
+    engine::FileReadResult read = engine::readRegularFile(file, SaveDataStream::kSize);
+    if (read.problem == engine::FileProblem::Missing) {
         engine::Log::info("No game saved!");
         return;
     }
-    if (!fs::is_regular_file(file, ec)) {
-        engine::Log::error(file.string() + ": the save is not a file");
-        return;
-    }
-    const std::uintmax_t size = fs::file_size(file, ec);
-    // A file of another size is refused before anything is read from it.
-    if (!ec && size != SaveDataStream::kSize) {
+    if (read.problem == engine::FileProblem::TooLarge || (read.ok() && read.bytes.size() != SaveDataStream::kSize)) {
         engine::Log::error(file.string() + ": not a save of this game: a save holds exactly " +
-                           std::to_string(SaveDataStream::kSize) + " bytes, this one has " + std::to_string(size));
+                           std::to_string(SaveDataStream::kSize) + " bytes");
         return;
     }
-    std::vector<std::uint8_t> bytes(SaveDataStream::kSize);
-    std::ifstream in(file, std::ios::binary);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (ec || in.gcount() != static_cast<std::streamsize>(bytes.size())) {
-        engine::Log::error(file.string() + ": the save file cannot be read");
+    if (!read.ok()) {
+        engine::Log::error(file.string() + ": the save cannot be used: " + read.error);
         return;
     }
-    SaveDataStream::ReadResult result = SaveDataStream::read(bytes);
+    SaveDataStream::ReadResult result =
+        SaveDataStream::read(std::vector<std::uint8_t>(read.bytes.begin(), read.bytes.end()));
     if (!result.data) {
         engine::Log::error(file.string() + ": not a save of this game: " + result.error);
         return;

@@ -62,13 +62,16 @@ void addTexts(std::unordered_map<std::string, std::string>& table, const std::st
     if (!parsed) throw LanguageLoadError(path + ":" + lineOf(*text, parsed.offset) + ": " + parsed.description());
 
     for (pugi::xml_node child : doc.document_element().children()) {
-        const std::string at = path + ":" + lineOf(*text, child.offset_debug()) + ": ";
+        // Counting lines is linear in the file, so it is done only for a failure.
+        auto failure = [&](const std::string& what) {
+            return LanguageLoadError(path + ":" + lineOf(*text, child.offset_debug()) + ": " + what);
+        };
         if (child.type() != pugi::node_element)
-            throw LanguageLoadError(at + "only elements may stand under the root, found " + kindOf(child));
+            throw failure(std::string("only elements may stand under the root, found ") + kindOf(child));
         std::string key = child.attribute("key").value();
         std::string value = engine::replaceAll(engine::innerText(child), "//", "\n");
         if (!table.emplace(key, std::move(value)).second && repeatsFail)
-            throw LanguageLoadError(at + "the key \"" + key + "\" is given twice");
+            throw failure("the key \"" + key + "\" is given twice");
     }
 }
 

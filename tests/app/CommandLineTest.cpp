@@ -42,6 +42,9 @@ TEST(CommandLine, goodFlagSetsFillTheOptions) {
              EXPECT_DOUBLE_EQ(o.dt, 0.05);
          }},
         {{"--frames", "0"}, [](const Options& o) { EXPECT_EQ(o.frames, 0u); }},
+        {{"--seconds", "9007199254740992", "--dt", "1"},
+         [](const Options& o) { EXPECT_EQ(o.seconds, 9007199254740992.0); }},
+        {{"--seconds", "1", "--dt", "1.1102230246251565e-16"}, [](const Options& o) { EXPECT_EQ(o.seconds, 1.0); }},
         {{"--date", "2026-12-31T23:59:00"},
          [](const Options& o) {
              ASSERT_TRUE(o.date);
@@ -94,6 +97,10 @@ TEST(CommandLine, badFlagSetsGiveAMessageNamingTheFlagAndValue) {
         {{"--dt", "1e-60"}, {"--dt", "'1e-60'"}},
         {{"--dt", "inf"}, {"--dt", "'inf'"}},
         {{"--seconds", "-1"}, {"--seconds", "'-1'"}},
+        {{"--seconds", "9007199254740994", "--dt", "1"}, {"--seconds", "9007199254740994", "--dt 1", "2^53 frames"}},
+        {{"--seconds", "1", "--dt", "1.1102230246251564e-16"}, {"--seconds", "2^53 frames"}},
+        {{"--seconds", "1e20"}, {"--seconds", "1e+20", "2^53 frames"}},
+        {{"--seconds", "1", "--dt", "1e-30"}, {"--seconds", "1e-30", "2^53 frames"}},
         {{"--seed", "abc"}, {"--seed", "'abc'"}},
         {{"--date", "2026-13-01T00:00:00"}, {"--date", "'2026-13-01T00:00:00'"}},
         {{"--date", "tomorrow"}, {"--date", "'tomorrow'"}},

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -252,6 +253,20 @@ TEST_F(HeadlessRunnerTest, runHeadlessCreatesTheDataFolderAndWritesTheDumpAtExit
     EXPECT_FALSE(fs::exists(folder / "dump.json.tmp"));
 }
 
+TEST_F(HeadlessRunnerTest, aDumpThroughALinkReplacesTheLinkedFileAndKeepsTheLink) {
+    Options options;
+    options.frames = 1;
+    options.scene = "Other";
+    writeFile("dump-target.json", "old");
+    options.dumpFile = folder / "dump.json";
+    fs::create_symlink("dump-target.json", options.dumpFile);
+    std::ostringstream errors;
+    EXPECT_EQ(runHeadless(options, settingsFor(options), game.content(), errors), 0) << errors.str();
+    EXPECT_TRUE(fs::is_symlink(options.dumpFile));
+    std::ifstream in(folder / "dump-target.json");
+    EXPECT_EQ(nlohmann::json::parse(in)["frame"], 1);
+}
+
 TEST_F(HeadlessRunnerTest, failuresGiveTheirExitStatusAndAMessageNamingTheCause) {
     struct Case {
         std::string name;
@@ -273,6 +288,36 @@ TEST_F(HeadlessRunnerTest, failuresGiveTheirExitStatusAndAMessageNamingTheCause)
          [&](Options& o) { o.dataDir = writeFile("in-the-way", "") / "data"; },
          2,
          {"--data-dir", "in-the-way"}},
+        {"input file that is a folder",
+         [&](Options& o) {
+             o.inputFile = folder / "script-folder";
+             fs::create_directory(o.inputFile);
+         },
+         2,
+         {"--input", "script-folder", "a folder, not a regular file"}},
+        {"input file that is a FIFO",
+         [&](Options& o) {
+             o.inputFile = folder / "script-fifo";
+             ::mkfifo(o.inputFile.c_str(), 0644);
+         },
+         2,
+         {"--input", "script-fifo", "a FIFO"}},
+        {"input file that is a device", [&](Options& o) { o.inputFile = "/dev/zero"; }, 2, {"--input", "/dev/zero"}},
+        {"dump onto a folder",
+         [&](Options& o) {
+             o.dumpFile = folder / "dump-folder";
+             fs::create_directory(o.dumpFile);
+         },
+         2,
+         {"--dump", "dump-folder", "a folder, not a regular file"}},
+        {"dump through a link onto a FIFO",
+         [&](Options& o) {
+             ::mkfifo((folder / "dump-fifo").c_str(), 0644);
+             o.dumpFile = folder / "dump-link";
+             fs::create_symlink("dump-fifo", o.dumpFile);
+         },
+         2,
+         {"--dump", "dump-link", "a FIFO"}},
         {"dump into a missing folder",
          [&](Options& o) { o.dumpFile = folder / "absent" / "dump.json"; },
          1,

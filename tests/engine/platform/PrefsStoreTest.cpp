@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <cmath>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -15,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platformtest::TempFolder;
+using namespace std::string_literals;
 
 class PrefsFile : public ::testing::Test {
 protected:
@@ -75,7 +81,7 @@ TEST_F(PrefsFile, everyChangeIsWrittenThroughWithoutLeavingATemporaryFile) {
 
 TEST_F(PrefsFile, damagedFilesAreReportedMovedAsideAndReplacedByAnEmptyStore) {
     struct Case {
-        const char* content;
+        std::string content;
         std::vector<const char*> mentions;
     };
     const std::vector<Case> cases{
@@ -93,6 +99,17 @@ TEST_F(PrefsFile, damagedFilesAreReportedMovedAsideAndReplacedByAnEmptyStore) {
         {"{\"volume\": {\"type\": \"float\", \"value\": true}}", {"\"volume\"", "boolean"}},
         {"{\"volume\": {\"type\": \"float\", \"value\": 1e300}}", {"\"volume\"", "float range"}},
         {"{\"lang\": {\"type\": \"string\", \"value\": 3}}", {"\"lang\"", "number"}},
+        {"{\"volume\": {\"type\": \"float\", \"value\": 1e400}}", {"overflow", "1e400"}},
+        {"{\"shadows\": {\"type\": \"int\", \"value\": -1e400}}", {"overflow", "-1e400"}},
+        {"1e400", {"overflow"}},
+        {"\"text\"", {"top level", "string"}},
+        {"null", {"top level", "null"}},
+        {"{\"lang\": {\"type\": \"string\", \"value\": \"\xC3\x28\"}}", {"UTF-8"}},
+        {"{\"\xFF\": {\"type\": \"int\", \"value\": 1}}", {"UTF-8"}},
+        {"{\"lang\": {\"type\": \"string\", \"value\": \"a\0b\"}}"s, {"parse error"}},
+        {"\0\0\0\0"s, {"parse error"}},
+        {"{\"lang\": {\"type\": \"string\", \"value\": \"span", {"parse error"}},
+        {"{} {}", {"parse error"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
@@ -125,6 +142,89 @@ TEST_F(PrefsFile, aSecondDamagedFileDoesNotReplaceTheFirstDamagedCopy) {
     EXPECT_NE(errors[1].find("prefs.json.damaged-2"), std::string::npos) << errors[1];
     EXPECT_EQ(TempFolder::read(folder.path() / "prefs.json.damaged-1"), "first damage");
     EXPECT_EQ(TempFolder::read(folder.path() / "prefs.json.damaged-2"), "[\"second damage\"]");
+}
+
+TEST_F(PrefsFile, whatIsNotARegularFileOrIsTooLargeIsMovedAsideWithoutReadingIt) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        std::vector<const char*> mentions;
+    };
+    const std::vector<Case> cases{
+        {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, {"FIFO", "not a regular file"}},
+        {"a link to an endless device",
+         [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+         {"character device"}},
+        {"a folder", [](const fs::path& f) { fs::create_directories(f / "inside"); }, {"folder"}},
+        {"a file one byte over 16 MB",
+         [](const fs::path& f) {
+             std::ofstream{f};
+             fs::resize_file(f, 16777217);
+         },
+         {"16777217 bytes", "limit of 16777216"}},
+        {"a file of 16 MB is read",
+         [](const fs::path& f) {
+             std::ofstream{f};
+             fs::resize_file(f, 16777216);
+         },
+         {"is damaged: parse error"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder caseFolder("prefs-unreadable");
+        const fs::path prefs = caseFolder.path() / "prefs.json";
+        c.make(prefs);
+        const fs::file_type type = fs::symlink_status(prefs).type();
+        std::vector<std::string> reports;
+        PrefsStore store = PrefsStore::open(prefs, [&](const std::string& m) { reports.push_back(m); });
+
+        EXPECT_TRUE(store.keys().empty());
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_NE(reports[0].find(prefs.string()), std::string::npos) << reports[0];
+        EXPECT_NE(reports[0].find("prefs.json.damaged-1"), std::string::npos) << reports[0];
+        for (const char* mention : c.mentions) EXPECT_NE(reports[0].find(mention), std::string::npos) << reports[0];
+        EXPECT_EQ(fs::symlink_status(fs::path(prefs) += ".damaged-1").type(), type);
+
+        store.setInt("after", 1);
+        EXPECT_EQ(reports.size(), 1u) << reports.back();
+        EXPECT_EQ(PrefsStore::open(prefs, {}).getInt("after"), 1);
+    }
+}
+
+TEST_F(PrefsFile, aLinkedFileIsReadAndWrittenThroughItsLink) {
+    const fs::path real =
+        folder.write("elsewhere/real.json", "{\"lang\": {\"type\": \"string\", \"value\": \"thai\"}}");
+    fs::create_symlink(real, file);
+    PrefsStore store = open();
+    EXPECT_EQ(store.getString("lang"), "thai");
+    store.setInt("shadows", 1);
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(PrefsStore::open(real, {}).getInt("shadows"), 1);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(PrefsFile, eachSaveMakesATemporaryFileOfItsOwn) {
+    // Another game's temporary file under the old shared name no longer stands in the way.
+    fs::create_directories(fs::path(file) += ".tmp");
+    PrefsStore store = open();
+    store.setInt("shadows", 2);
+    EXPECT_EQ(open().getInt("shadows"), 2);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2);
+}
+
+TEST_F(PrefsFile, aSaveWhoseTemporaryFileCannotBeMadeLeavesTheFileByteForByte) {
+    file = folder.fileAtPathLimit("prefs.json");
+    const std::string previous = "{\n  \"shadows\": {\"type\": \"int\", \"value\": 1}\n}\n";
+    std::ofstream(file, std::ios::binary) << previous;
+    PrefsStore store = open();
+    store.setInt("shadows", 3);
+    EXPECT_EQ(store.getInt("shadows"), 3);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(file.string()), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("could not be saved"), std::string::npos) << errors[0];
+    EXPECT_EQ(TempFolder::read(file), previous);
+    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(PrefsFile, aFailedSaveIsReportedAndTheValueStaysInMemory) {

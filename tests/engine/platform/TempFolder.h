@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -33,6 +34,20 @@ public:
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
         return file;
+    }
+
+    // A file path inside this folder, nested so deep that the path is just
+    // under the system's length limit: the file can be made, but no longer
+    // name beside it (a temporary copy, say) can, whatever the user's rights.
+    std::filesystem::path fileAtPathLimit(const std::string& fileName) const {
+        const std::size_t folderLength = PATH_MAX - 2 - 1 - fileName.size();
+        std::string folder = m_path.string();
+        while (folder.size() < folderLength) {
+            const std::size_t left = folderLength - folder.size();
+            folder += "/" + std::string(left > 250 ? 200 : left - 1, 'd');
+            std::filesystem::create_directory(folder);
+        }
+        return std::filesystem::path(folder) / fileName;
     }
 
     static std::string read(const std::filesystem::path& file) {

@@ -5,6 +5,7 @@
 #include "engine/ui/TextMarkup.h"
 
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace engine::test {
@@ -57,6 +58,23 @@ INSTANTIATE_TEST_SUITE_P(
                     styled("g", false, false, Color::green())}},
         MarkupCase{"<color=green>x</color>", kRich, false, {plain("<color=green>x</color>")}},
         MarkupCase{"<b><i>x</b></i>", kRich, false, {bold("<i>x"), plain("</i>")}}));
+
+TEST(TextMarkupDepthTest, tagsNestedAHundredThousandDeepStillPairUp) {
+    constexpr int kDepth = 100000;
+    std::string text;
+    for (int i = 0; i < kDepth; ++i) text += "<b><i>";
+    text += "x";
+    for (int i = 0; i < kDepth; ++i) text += "</i></b>";
+    EXPECT_EQ(parseMarkup(text, kRich), (std::vector<TextRun>{styled("x", true, true, std::nullopt)}));
+
+    // Closings of one kind past many open tags of another leave those as text.
+    std::string mixed;
+    for (int i = 0; i < kDepth; ++i) mixed += "<b>";
+    for (int i = 0; i < kDepth; ++i) mixed += "</i>";
+    const std::vector<TextRun> runs = parseMarkup(mixed, kRich);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].text, mixed);
+}
 
 TEST(TextWidgetsTest, theBasicTextReadsOnlyBoldWhileRichTextReadsAll) {
     Text label;

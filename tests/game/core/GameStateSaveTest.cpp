@@ -7,8 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace veradell::test {
 namespace {
@@ -80,13 +87,40 @@ TEST_F(GameStateSaveTest, aDamagedOrForeignFileKeepsThePreviousRecordAndIsReport
     }
 }
 
-TEST_F(GameStateSaveTest, aSaveThatCannotBeWrittenLeavesThePreviousFileWhole) {
+TEST_F(GameStateSaveTest, aSaveThatIsNotARegularFileIsRefusedWithoutReadingIt) {
+    const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> cases{
+        {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }},
+        {"a character device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
+        {"a folder", [](const fs::path& f) { fs::create_directory(f); }},
+    };
+    for (const auto& [kind, make] : cases) {
+        SCOPED_TRACE(kind);
+        fs::remove_all(saveFile());
+        make(saveFile());
+        tw.log().clear();
+        hub.LoadGame();
+        EXPECT_FALSE(hub.game);
+        ASSERT_EQ(tw.log().entries().size(), 1u);
+        EXPECT_EQ(tw.log().entries()[0].level, engine::LogLevel::Error);
+        EXPECT_TRUE(tw.log().contains(saveFile().string()));
+        EXPECT_TRUE(tw.log().contains(kind));
+    }
+}
+
+TEST_F(GameStateSaveTest, aSaveThatCannotBeWrittenLeavesThePreviousFileWholeAndIsReported) {
     const auto previous = game::SaveDataStream::write(SaveData(7, 3.5f, 40, 1, 20));
-    folder.write("gamesave.save", asText(previous));
-    fs::create_directories(folder.path() / "gamesave.save.tmp" / "blocked");
+    // The save is a link to a file whose temporary copy would be a path too long to make.
+    const fs::path target = folder.fileAtPathLimit("gamesave.save");
+    std::ofstream(target, std::ios::binary) << asText(previous);
+    fs::create_symlink(target, saveFile());
     hub.SaveGame();
-    EXPECT_EQ(engine::platformtest::TempFolder::read(saveFile()), asText(previous));
-    EXPECT_TRUE(tw.log().entries().empty());
+    EXPECT_EQ(engine::platformtest::TempFolder::read(target), asText(previous));
+    EXPECT_TRUE(fs::is_symlink(saveFile()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(target.parent_path()), fs::directory_iterator()), 1)
+        << "a temporary file was left";
+    ASSERT_EQ(tw.log().entries().size(), 1u);
+    EXPECT_EQ(tw.log().entries()[0].level, engine::LogLevel::Error);
+    EXPECT_TRUE(tw.log().contains(saveFile().string()));
 }
 
 } // namespace

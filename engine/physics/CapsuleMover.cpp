@@ -2,7 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/math/Scalar.h"
-#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/bullet/PhysicsScene.h"
 
 #include <algorithm>
 #include <cmath>

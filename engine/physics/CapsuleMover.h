@@ -4,7 +4,7 @@
 
 #include "engine/math/Vec3.h"
 #include "engine/physics/CharacterCapsule.h"
-#include "engine/physics/PhysicsQueries.h"
+#include "engine/physics/bullet/PhysicsQueries.h"
 
 #include <optional>
 

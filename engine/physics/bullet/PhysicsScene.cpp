@@ -1,17 +1,17 @@
-#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/bullet/PhysicsScene.h"
 
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/math/Scalar.h"
-#include "engine/physics/BulletMath.h"
 #include "engine/physics/CharacterCapsule.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Contact.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/physics/ShapeBuilder.h"
-#include "engine/physics/SimObject.h"
-#include "engine/physics/Vehicle.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/physics/bullet/BulletMath.h"
+#include "engine/physics/bullet/ShapeBuilder.h"
+#include "engine/physics/bullet/SimObject.h"
+#include "engine/physics/bullet/Vehicle.h"
 
 #include <btBulletDynamicsCommon.h>
 

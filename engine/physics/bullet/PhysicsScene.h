@@ -7,7 +7,7 @@
 #include "engine/math/Geometry.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
-#include "engine/physics/PhysicsQueries.h"
+#include "engine/physics/bullet/PhysicsQueries.h"
 
 #include <cstdint>
 #include <map>

@@ -10,7 +10,6 @@
 #include "engine/physics/bullet/ContactTracker.h"
 #include "engine/physics/bullet/PhysicsQueries.h"
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <unordered_map>

@@ -1,6 +1,6 @@
 #include "app/window/UiTextures.h"
 
-#include "engine/ui/Texture2D.h"
+#include "engine/render/Texture2D.h"
 
 #include <cstdint>
 

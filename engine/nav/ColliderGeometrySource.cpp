@@ -1,9 +1,9 @@
 #include "engine/nav/ColliderGeometrySource.h"
 
+#include "engine/assets/Mesh.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavGeometry.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/Mesh.h"
 
 #include <algorithm>
 

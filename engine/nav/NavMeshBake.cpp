@@ -58,6 +58,17 @@ int bitsFor(int count) {
     return bits;
 }
 
+// The ledge filter also drops spans whose neighbours on either side differ
+// in height by more than its climb, taking them for a steep slope. On a slope
+// just under the walkable limit those neighbours differ by the rise over two
+// cells (plus a cell height of rounding), which can be more than the agent
+// climbs; the slope limit itself is kept by the triangles' normals.
+int ledgeClimb(const NavBuildSettings& settings, int walkableClimb) {
+    const float slope = std::clamp(settings.maxSlope, 0.0f, 89.0f) * math::kDeg2Rad;
+    const float rise = 2.0f * settings.cellSize * std::tan(slope);
+    return std::max(walkableClimb, static_cast<int>(std::ceil(rise / settings.cellHeight)) + 1);
+}
+
 // Builds the tiles of one bake; the geometry is shared by all of them.
 class TileBaker {
 public:
@@ -82,6 +93,7 @@ public:
         m_config.height = m_config.width;
         m_config.detailSampleDist = cs * 6.0f;
         m_config.detailSampleMaxError = ch;
+        m_ledgeClimb = ledgeClimb(settings, m_config.walkableClimb);
         classifyTriangles();
     }
 
@@ -113,7 +125,7 @@ public:
             return nullptr;
         fillSolids(cfg, *solid);
         rcFilterLowHangingWalkableObstacles(&m_context, cfg.walkableClimb, *solid);
-        rcFilterLedgeSpans(&m_context, cfg.walkableHeight, cfg.walkableClimb, *solid);
+        rcFilterLedgeSpans(&m_context, cfg.walkableHeight, m_ledgeClimb, *solid);
         rcFilterWalkableLowHeightSpans(&m_context, cfg.walkableHeight, *solid);
 
         CompactPtr compact(rcAllocCompactHeightfield());
@@ -264,6 +276,7 @@ private:
     const NavBuildSettings& m_settings;
     BakeContext& m_context;
     rcConfig m_config{};
+    int m_ledgeClimb = 0;
     std::vector<unsigned char> m_areas;
     std::vector<Footprint> m_footprints;
     std::vector<int> m_tileTriangles;

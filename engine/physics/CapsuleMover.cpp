@@ -2,7 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/math/Scalar.h"
-#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/bullet/PhysicsScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +16,10 @@ constexpr float kSmall = 1e-5f;
 constexpr float kMinApproach = 0.25f;
 // Shallower overlaps are left alone, so resting contacts do not jitter.
 constexpr float kRecoverTolerance = 0.001f;
+// Rounding allowed on the step offset.
+constexpr float kStepTolerance = 0.001f;
+// Normals closer than this belong to one face.
+constexpr float kSameFace = 0.999f;
 
 } // namespace
 
@@ -45,7 +49,7 @@ CapsuleMover::Attempt CapsuleMover::attempt(Vec3 start, Vec3 horizontal, float v
     Attempt out;
     CollisionFlags& flags = out.result.flags;
     Vec3 p = start;
-    float highestStep = start.y - 0.5f * m_capsule.height + lift + 0.01f;
+    float highestStep = groundBelow(start) + lift + kStepTolerance;
 
     float lifted = 0.0f;
     const float up = lift + std::max(vertical, 0.0f);
@@ -66,7 +70,8 @@ CapsuleMover::Attempt CapsuleMover::attempt(Vec3 start, Vec3 horizontal, float v
         p += direction * s.travel;
         if (!s.hit) break;
         flags |= classify(*s.hit, p);
-        Vec3 normal = faceNormal(*s.hit, p, direction);
+        const std::optional<RaycastHit> face = faceOf(*s.hit, p, direction);
+        Vec3 normal = face ? face->normal : s.hit->normal;
         if (!walkable(normal)) {
             // Steep ground and walls block sideways only; the capsule never climbs them.
             normal = Vec3(normal.x, 0.0f, normal.z).normalized();
@@ -88,11 +93,12 @@ CapsuleMover::Attempt CapsuleMover::attempt(Vec3 start, Vec3 horizontal, float v
         p += direction * s.travel;
         if (!s.hit) break;
         flags |= classify(*s.hit, p);
-        if (lifted > 0.0f && s.hit->point.y > highestStep) {
+        const std::optional<RaycastHit> face = faceOf(*s.hit, p, direction);
+        if (lifted > 0.0f && landingHeight(*s.hit, face, p) > highestStep) {
             out.tooHigh = true;
             break;
         }
-        const Vec3 normal = faceNormal(*s.hit, p, direction);
+        const Vec3 normal = face ? face->normal : s.hit->normal;
         if (walkable(normal)) {
             out.result.onWalkable = true;
             break;
@@ -145,19 +151,37 @@ CollisionFlags CapsuleMover::classify(const RaycastHit& hit, Vec3 centre) const 
 
 bool CapsuleMover::walkable(Vec3 normal) const { return normal.y >= m_minWalkableY - 1e-4f; }
 
-Vec3 CapsuleMover::faceNormal(const RaycastHit& hit, Vec3 centre, Vec3 direction) const {
+std::optional<RaycastHit> CapsuleMover::faceOf(const RaycastHit& hit, Vec3 centre, Vec3 direction) const {
     // Probe along the travel just beside the contact, on the far side from the capsule's centre.
     Vec3 away = hit.point - centre;
     away = (away - direction * Vec3::dot(away, direction)).normalized();
     const Vec3 from = hit.point - direction * 0.05f + away * 0.02f;
     auto face = m_scene.queries().ray(from, direction, 0.1f, m_filter);
-    if (!face || Vec3::dot(face->normal, direction) >= 0.0f) return hit.normal;
-    if (Vec3::dot(face->normal, hit.normal) > 0.999f) return face->normal;
+    if (!face || Vec3::dot(face->normal, direction) >= 0.0f) return std::nullopt;
+    if (Vec3::dot(face->normal, hit.normal) > kSameFace) return face;
     // Beside a wall the probe can start inside it and find the hidden face
     // where two boxes meet; only a probe the capsule can see counts.
     const Vec3 toProbe = from - centre;
-    if (m_scene.queries().ray(centre, toProbe, toProbe.length(), m_filter)) return hit.normal;
-    return face->normal;
+    if (m_scene.queries().ray(centre, toProbe, toProbe.length(), m_filter)) return std::nullopt;
+    return face;
+}
+
+float CapsuleMover::groundBelow(Vec3 centre) const {
+    const float skin = std::max(m_capsule.skinWidth, 0.0f);
+    const float reach = 0.5f * m_capsule.height + skin + kStepTolerance;
+    if (auto ground = m_scene.queries().ray(centre, Vec3::down(), reach, m_filter)) return ground->point.y;
+    return centre.y - 0.5f * m_capsule.height - skin; // resting on an edge
+}
+
+float CapsuleMover::landingHeight(const RaycastHit& hit, const std::optional<RaycastHit>& face, Vec3 centre) const {
+    if (!face) return hit.point.y;
+    const float contact = std::max(hit.point.y, face->point.y);
+    const Vec3 n = face->normal;
+    const bool slopeItself = Vec3::dot(n, hit.normal) > kSameFace && n.y < kSameFace && walkable(n);
+    if (!slopeItself) return contact;
+    const float underCentre =
+        face->point.y - (n.x * (centre.x - face->point.x) + n.z * (centre.z - face->point.z)) / n.y;
+    return std::min(contact, underCentre);
 }
 
 } // namespace engine::physics

@@ -4,7 +4,7 @@
 
 #include "engine/math/Vec3.h"
 #include "engine/physics/CharacterCapsule.h"
-#include "engine/physics/PhysicsQueries.h"
+#include "engine/physics/bullet/PhysicsQueries.h"
 
 #include <optional>
 
@@ -47,10 +47,18 @@ private:
     Vec3 recover(Vec3 centre);
     CollisionFlags classify(const RaycastHit& hit, Vec3 centre) const;
     bool walkable(Vec3 normal) const;
-    // The normal of the face the capsule ran into. A contact on an edge
-    // reports a slanted normal; the face beside the edge (the top of a step
-    // when landing, its front when walking into it) is what counts.
-    Vec3 faceNormal(const RaycastHit& hit, Vec3 centre, Vec3 direction) const;
+    // The face the capsule ran into, when a probe beside the contact finds
+    // it. A contact on an edge reports a slanted normal; the face beside the
+    // edge (the top of a step when landing, its front when walking into it)
+    // is what counts.
+    std::optional<RaycastHit> faceOf(const RaycastHit& hit, Vec3 centre, Vec3 direction) const;
+    // The height of the ground under the capsule's centre.
+    float groundBelow(Vec3 centre) const;
+    // How high a step the capsule landed on. Box edges are rounded, so a
+    // contact on an edge sits below the top it belongs to; the top counts.
+    // On a walkable slope the height under the centre counts, so landing a
+    // little way up a slope behind a lip is no higher step than the lip.
+    float landingHeight(const RaycastHit& hit, const std::optional<RaycastHit>& face, Vec3 centre) const;
 
     PhysicsScene& m_scene;
     CharacterCapsule& m_capsule;

@@ -2,8 +2,8 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/CapsuleMover.h"
-#include "engine/physics/PhysicsScene.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/bullet/PhysicsScene.h"
 
 namespace engine {
 

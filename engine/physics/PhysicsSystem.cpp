@@ -1,6 +1,6 @@
 #include "engine/physics/PhysicsSystem.h"
 
-#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/bullet/PhysicsScene.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "engine/physics/WheelCollider.h"
 
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsScene.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/bullet/PhysicsScene.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
-#include "engine/ui/Texture2D.h"
+#include "engine/render/Texture2D.h"
 
 #include <map>
 #include <memory>

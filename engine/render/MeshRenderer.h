@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/Mesh.h"
+#include "engine/assets/Mesh.h"
 #include "engine/render/Renderer.h"
 
 #include <memory>

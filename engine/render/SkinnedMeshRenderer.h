@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/assets/Mesh.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include "content/Playground.h"
 #include "engine/input/Input.h"
+#include "engine/physics/CharacterCapsule.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "game/character/Character.h"
 #include "game/character/CharacterStateBase.h"
@@ -116,6 +117,17 @@ TEST_F(PlaygroundTest, enteringTheWaterSetsTheSwimSpeeds) {
     EXPECT_FLOAT_EQ(motor->movementSettings.sprintSpeed, 1.7f);
     tw.stepSeconds(1.0f);
     EXPECT_NEAR(motor->HorizontalSpeed(), 1.7f, 0.05f);
+}
+
+TEST_F(PlaygroundTest, holdingSClimbsTheStairsToTheLanding) {
+    ASSERT_NE(motor, nullptr);
+    hold(Key::S);
+    int guard = 0;
+    while (feet().z > -13.0f && guard++ < 600) tw.step();
+    EXPECT_LT(feet().z, -13.0f);
+    // The landing's top is 1.5 m up; the capsule rests on its skin.
+    EXPECT_NEAR(feet().y, 1.5f + motor->getComponent<engine::CharacterCapsule>()->skinWidth, 0.05f);
+    EXPECT_TRUE(motor->IsGrounded());
 }
 
 } // namespace

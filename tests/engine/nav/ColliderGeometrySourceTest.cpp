@@ -1,4 +1,5 @@
 #include "../math/MathExpect.h"
+#include "engine/assets/Mesh.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/BoxCollider.h"
@@ -6,7 +7,6 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/Mesh.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>

@@ -119,6 +119,43 @@ TEST_F(NavAgentTest, anUnreachableDestinationLeadsToTheNearestPointAndStops) {
     EXPECT_TRUE(mathtest::near(walker.destination(), {7, 0, 1}));
 }
 
+TEST_F(NavAgentTest, walksUpARampJustUnderTheSlopeLimitButNotOneJustOver) {
+    struct Case {
+        float degrees;
+        bool reaches;
+    };
+    for (const Case c : {Case{nav.settings.maxSlope - 2.0f, true}, Case{nav.settings.maxSlope + 2.0f, false}}) {
+        SCOPED_TRACE(c.degrees);
+        // From the floor at x = 0 up to a platform 2 m high.
+        const float a = c.degrees * math::kDeg2Rad;
+        const float run = 2.0f / std::tan(a);
+        const Quat tilt = Quat::euler(0, 0, c.degrees);
+        const Vec3 along = tilt * Vec3::right();
+        ASSERT_GT(along.y, 0.0f);
+        boxes.clear();
+        floor(-10, 0.5f, -5, 5);
+        boxes.push_back(
+            {along * (1.0f / std::sin(a)) - tilt * Vec3::up() * 0.1f, {2.0f / std::sin(a), 0.2f, 4}, true, tilt});
+        block(run, run + 4.0f, -5, 5, 2.0f);
+        bake();
+        NavAgent& walker = agent({-5, 0, 0});
+        const Vec3 target(run + 2.0f, 2.0f, 0);
+        ASSERT_TRUE(walker.setDestination(target));
+        walk(walker, 1500);
+        const Vec3 end = walker.transform().position();
+        if (c.reaches) {
+            EXPECT_NEAR(flatDistance(end, target), 0.0f, kArrival);
+            EXPECT_NEAR(end.y, 2.0f, 0.15f);
+        } else {
+            // No higher up the ramp than the agent can climb from the floor.
+            EXPECT_LT(end.x, 0.5f);
+            EXPECT_LT(end.y, nav.settings.maxClimb);
+        }
+        world->destroy(walker.object());
+        steps(1);
+    }
+}
+
 struct HaltCase {
     const char* what;
     std::function<void(NavAgent&)> halt;

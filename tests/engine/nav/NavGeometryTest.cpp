@@ -1,6 +1,6 @@
 #include "engine/nav/NavGeometry.h"
 #include "../math/MathExpect.h"
-#include "engine/render/Mesh.h"
+#include "engine/assets/Mesh.h"
 
 #include <gtest/gtest.h>
 

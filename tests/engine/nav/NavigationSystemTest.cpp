@@ -3,6 +3,7 @@
 #include "engine/math/Math.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -78,6 +79,8 @@ TEST_F(NavigationSystemTest, theMeshCoversGentleWalkableTopsAndLeavesHolesUnderO
         {"top of a walkable block", {{0, 1, 0}, {4, 2, 4}, true, {}}, {0, 2, 0}, true},
         {"top of a blocking-only block", {{0, 1, 0}, {4, 2, 4}, false, {}}, {0, 2, 0}, false},
         {"ramp at 30 degrees", {{0, 1, 0}, {8, 0.2f, 4}, true, Quat::euler(0, 0, 30)}, {0, 1.1f, 0}, true},
+        {"ramp just under the slope limit", {{0, 1, 0}, {8, 0.2f, 4}, true, Quat::euler(0, 0, 43)}, {0, 1.1f, 0}, true},
+        {"ramp just over the slope limit", {{0, 1, 0}, {8, 0.2f, 4}, true, Quat::euler(0, 0, 47)}, {0, 1.1f, 0}, false},
         {"ramp at 60 degrees", {{0, 1, 0}, {8, 0.2f, 4}, true, Quat::euler(0, 0, 60)}, {0, 1.1f, 0}, false},
         {"under a table high enough to walk below", {{0, 2.6f, 0}, {4, 0.2f, 4}, true, {}}, {0, 0, 0}, true},
         {"under a table too low", {{0, 1.5f, 0}, {4, 0.2f, 4}, true, {}}, {0, 0, 0}, false},
@@ -91,9 +94,11 @@ TEST_F(NavigationSystemTest, theMeshCoversGentleWalkableTopsAndLeavesHolesUnderO
         ASSERT_TRUE(nav.hasMesh());
         const std::optional<Vec3> hit = nav.samplePosition(c.probe, 0.3f);
         EXPECT_EQ(hit.has_value(), c.walkable) << (hit ? testing::PrintToString(*hit) : "none");
-        // Sloped ground comes out up to a cell's rise higher.
+        // Sloped ground comes out up to a cell's rise higher, and a little rounding.
         if (hit) {
-            EXPECT_NEAR(hit->y, c.probe.y, 0.25f);
+            const float up = (c.box.rotation * Vec3::up()).y;
+            const float rise = nav.settings.cellSize * std::sqrt(1.0f - up * up) / up;
+            EXPECT_NEAR(hit->y, c.probe.y, rise + 0.12f);
         }
     }
 }

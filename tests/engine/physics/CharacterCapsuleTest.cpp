@@ -74,13 +74,17 @@ TEST_F(CharacterCapsuleTest, slidesAlongAWallBuiltOfSeparateBlocks) {
 
 TEST_F(CharacterCapsuleTest, climbsStepsUpToTheStepOffsetOnly) {
     struct Case {
+        float stepOffset;
         float height;
         bool climbs;
     };
-    for (const Case c : {Case{0.25f, true}, Case{0.5f, false}}) {
+    const Case cases[] = {{0.3f, 0.25f, true}, {0.3f, 0.28f, true},  {0.3f, 0.32f, false},
+                          {0.3f, 0.5f, false}, {0.15f, 0.13f, true}, {0.15f, 0.17f, false}};
+    for (const Case c : cases) {
         ground();
         box("Step", {0.0f, c.height * 0.5f, 3.0f}, {10.0f, c.height, 4.0f}); // front at z = 1
         CharacterCapsule& player = capsule("Player", {0.0f, 0.0f, 0.0f});
+        player.stepOffset = c.stepOffset;
         walk(player, {0.0f, 0.0f, 2.0f}, 75);
         const Vec3 feet = player.transform().position();
         if (c.climbs) {
@@ -89,7 +93,10 @@ TEST_F(CharacterCapsuleTest, climbsStepsUpToTheStepOffsetOnly) {
         } else {
             EXPECT_NEAR(feet.y, player.skinWidth, 0.02f) << c.height;
             EXPECT_GT(feet.z, 0.3f) << c.height;
-            EXPECT_LT(feet.z, 1.0f - player.radius) << c.height;
+            // Held where its lower sphere meets the edge of the step.
+            const float below = player.radius + player.skinWidth - c.height;
+            const float reach = std::sqrt(player.radius * player.radius - below * below);
+            EXPECT_LT(feet.z, 1.0f - reach + 0.01f) << c.height;
             EXPECT_NEAR(player.velocity().z, 0.0f, 0.05f) << "held still against the step";
         }
         EXPECT_TRUE(player.isGrounded()) << c.height;
@@ -100,13 +107,17 @@ TEST_F(CharacterCapsuleTest, climbsStepsUpToTheStepOffsetOnly) {
 
 TEST_F(CharacterCapsuleTest, walksUpGentleSlopesButNotSteepOnes) {
     struct Case {
+        float slopeLimit;
         float degrees;
         bool climbs;
     };
-    for (const Case c : {Case{30.0f, true}, Case{60.0f, false}}) {
+    const Case cases[] = {{45.0f, 30.0f, true},  {45.0f, 43.0f, true}, {45.0f, 47.0f, false},
+                          {45.0f, 60.0f, false}, {30.0f, 28.0f, true}, {30.0f, 32.0f, false}};
+    for (const Case c : cases) {
         ground();
         ramp(c.degrees);
         CharacterCapsule& player = capsule("Player", {0.0f, 0.0f, 0.0f});
+        player.slopeLimit = c.slopeLimit;
         walk(player, {0.0f, 0.0f, 2.0f}, 100);
         const Vec3 feet = player.transform().position();
         if (c.climbs) {

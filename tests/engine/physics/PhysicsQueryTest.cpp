@@ -1,9 +1,9 @@
 #include "PhysicsFixture.h"
 
+#include "engine/assets/Mesh.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/Mesh.h"
 
 namespace engine::test {
 namespace {

@@ -1,7 +1,7 @@
-#include "engine/physics/ShapeBuilder.h"
+#include "engine/physics/bullet/ShapeBuilder.h"
 
-#include "engine/physics/BulletMath.h"
-#include "engine/render/Mesh.h"
+#include "engine/assets/Mesh.h"
+#include "engine/physics/bullet/BulletMath.h"
 
 #include <btBulletCollisionCommon.h>
 

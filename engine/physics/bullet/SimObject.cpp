@@ -1,4 +1,4 @@
-#include "engine/physics/SimObject.h"
+#include "engine/physics/bullet/SimObject.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Layers.h"

@@ -3,7 +3,7 @@
 // Internal to engine/physics: a Bullet raycast vehicle for one rigid body,
 // driven by the WheelColliders below it.
 
-#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/bullet/PhysicsScene.h"
 
 #include <memory>
 #include <vector>

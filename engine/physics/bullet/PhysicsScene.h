@@ -7,16 +7,12 @@
 #include "engine/math/Geometry.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
-#include "engine/physics/PhysicsQueries.h"
+#include "engine/physics/bullet/ContactTracker.h"
+#include "engine/physics/bullet/PhysicsQueries.h"
 
-#include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <unordered_map>
-#include <unordered_set>
-#include <utility>
 #include <vector>
 
 class btCollisionObject;
@@ -119,9 +115,6 @@ public:
     bool jointConnected(const CharacterJoint& joint) const;
 
 private:
-    using PairKey = std::pair<std::uint64_t, std::uint64_t>;
-    struct PendingEvent;
-
     void checkColliders();
     void place(ColliderEntry& entry);
     void createLone(ColliderEntry& entry, BodyEntry* follows);
@@ -137,10 +130,6 @@ private:
     void syncVehicles();
     void pushPoses();
     void pullPoses();
-    void collectEvents(World& world);
-    void deliver(World& world, const PendingEvent& event);
-    void forgetPairs(const Collider& collider);
-    bool registered(const Collider* collider) const;
     Vec3 velocityOf(const Collider& collider) const;
     BodyEntry* entryOf(const RigidBody* body) const;
     BodyEntry& requireBody(const RigidBody& body) const;
@@ -166,14 +155,8 @@ private:
     std::unordered_map<const Collider*, ColliderEntry*> m_colliderIndex;
     std::unordered_map<const RigidBody*, BodyEntry*> m_bodyIndex;
     std::unordered_map<const CharacterCapsule*, CapsuleEntry*> m_capsuleIndex;
-    std::unordered_set<const Collider*> m_registered;
     std::vector<BodyEntry*> m_pullOrder; // parents before children
-
-    // Overlapping trigger pairs and touching solid pairs of the last step, by
-    // the instance ids of their colliders (smaller first).
-    struct RefPair;
-    std::map<PairKey, std::unique_ptr<RefPair>> m_triggerPairs;
-    std::set<PairKey> m_touching;
+    ContactTracker m_contacts;
 };
 
 } // namespace physics

@@ -1,11 +1,11 @@
-#include "engine/physics/Vehicle.h"
+#include "engine/physics/bullet/Vehicle.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/math/Scalar.h"
-#include "engine/physics/BulletMath.h"
-#include "engine/physics/PhysicsQueries.h"
-#include "engine/physics/SimObject.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/physics/bullet/BulletMath.h"
+#include "engine/physics/bullet/PhysicsQueries.h"
+#include "engine/physics/bullet/SimObject.h"
 
 #include <btBulletDynamicsCommon.h>
 

@@ -1,9 +1,9 @@
-#include "engine/physics/PhysicsQueries.h"
+#include "engine/physics/bullet/PhysicsQueries.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/SimObject.h"
+#include "engine/physics/bullet/BulletMath.h"
+#include "engine/physics/bullet/SimObject.h"
 
 #include <btBulletCollisionCommon.h>
 

@@ -1,4 +1,4 @@
-#include "engine/physics/BulletMath.h"
+#include "engine/physics/bullet/BulletMath.h"
 
 #include <LinearMath/btTransform.h>
 

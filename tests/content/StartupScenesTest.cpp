@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/GameController.h"
 #include "game/core/GameState.h"
 #include "game/core/GlobalsKeys.h"
@@ -69,6 +70,16 @@ TEST_F(StartupScenesTest, aSpanishDeviceGetsTheLanguageScreenInSpanish) {
     EXPECT_TRUE(engine::Ui::click("/Canvas/Button Continue"));
     tw->step();
     EXPECT_EQ(active(), "VeradellDia");
+}
+
+TEST_F(StartupScenesTest, aDeviceLanguageWithoutTextsLeavesTheFocusOnTheFirstLanguageButton) {
+    run(8.0f, "german");
+    ASSERT_EQ(active(), "LanguageSelection");
+    engine::UiFocus& focus = (*tw)->system<engine::UiSystem>().focus();
+    ASSERT_NE(focus.currentSelection(), nullptr);
+    EXPECT_EQ(focus.currentSelection(), (*tw)->find("Btn-English"));
+    EXPECT_TRUE(focus.submit());
+    EXPECT_EQ(engine::Prefs::getString("lang"), "english");
 }
 
 TEST_F(StartupScenesTest, theDataWipeSceneLogoIsTheLogoScene) {

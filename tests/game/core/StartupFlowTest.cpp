@@ -95,6 +95,19 @@ TEST_F(LogoManagerTest, aBackgroundLoadSwapsThePanelsAndDrivesTheBarUntilTheScen
     EXPECT_EQ(tw->scenes().activeSceneName(), "FirstRun");
 }
 
+TEST_F(LogoManagerTest, aQuickLoadWaitsWithAFullBarForTheLoadingPanelsMinimumTime) {
+    logo.minimumLoadSeconds = 0.5f;
+    const std::string before = tw->scenes().activeSceneName();
+    logo.LoadLevel();
+    tw.step(28); // just under half a second
+    EXPECT_EQ(tw->scenes().activeSceneName(), before);
+    EXPECT_FALSE(logo.async->isDone());
+    EXPECT_FLOAT_EQ(logo.Slider->value(), 1.0f);
+    tw.step(4); // just over it
+    EXPECT_TRUE(logo.async->isDone());
+    EXPECT_EQ(tw->scenes().activeSceneName(), "Main");
+}
+
 TEST_F(LogoManagerTest, withoutABarEachFrameSaysTheLoadIsNotShown) {
     logo.Slider = nullptr;
     logo.LoadLevel();

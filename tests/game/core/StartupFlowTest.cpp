@@ -1,6 +1,7 @@
 #include "game/GameTestWorld.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/input/Input.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Slider.h"
@@ -203,6 +204,30 @@ TEST(GameControllerTest, slowMotionTogglesWithItsButtonAndResumesNormalSpeedFrom
     EXPECT_EQ(tw->time().timeScale, 1.0f);
     engine::Time::setTimeScale(0.0f);
     press();
+    EXPECT_EQ(tw->time().timeScale, 1.0f);
+}
+
+TEST(GameControllerTest, escapePausesAndResumesTheGameOnlyWithAHub) {
+    using game::GameState;
+    GameTestWorld tw;
+    tw->createObject("GameController").addComponent<game::GameController>();
+    auto& input = tw->system<engine::InputSystem>();
+    auto press = [&] {
+        input.pressKey(engine::Key::Escape);
+        tw.step();
+        input.releaseKey(engine::Key::Escape);
+        tw.step();
+    };
+    press();
+    EXPECT_FALSE(GameState::pause);
+    EXPECT_EQ(tw->time().timeScale, 1.0f);
+
+    tw->createObject("GameState").addComponent<GameState>();
+    press();
+    EXPECT_TRUE(GameState::pause);
+    EXPECT_EQ(tw->time().timeScale, 0.0f);
+    press();
+    EXPECT_FALSE(GameState::pause);
     EXPECT_EQ(tw->time().timeScale, 1.0f);
 }
 

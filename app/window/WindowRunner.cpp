@@ -213,7 +213,7 @@ void WindowRunner::draw() {
     const bool touchPossible = m_touchSeen || SDL_GetNumTouchDevices() > 0;
     if (touchPossible && controllers.enabled() && controllers.touchControlsEnabled())
         m_painter->paintTouchControls(m_controls, *ImGui::GetForegroundDrawList());
-    m_overlay->paint(*ImGui::GetForegroundDrawList(), *m_fonts, world, m_scene->drawCalls());
+    m_overlay->paint(*ImGui::GetForegroundDrawList(), *m_fonts, world, m_scene->drawCalls(), screen.x);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     if (m_framesRun % 600 == 0) m_textures->sweep();

@@ -167,9 +167,10 @@ void GameState::playSoundCopy(const std::shared_ptr<const engine::AudioClip>& cl
             world().destroy(copy);
             throw std::runtime_error("the sound template 'SoundPlayers' has no audio source");
         }
+        // Scheduled first, so that a copy whose set-up fails still goes.
+        world().destroy(copy, clip->length + 0.1f);
         source->clip = clip;
         play(*source);
-        world().destroy(copy, clip->length + 0.1f);
     } catch (const std::exception& e) {
         const std::string message = std::string("Se genero une error ") + e.what();
         if (failureIsError)

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/core/AnimatedAlpha.h"
 #include "game/core/AnimationEvent.h"
 #include "game/core/LogoManager.h"
 #include "game/core/PrefsKeys.h"
@@ -17,10 +18,16 @@ namespace content {
 namespace {
 
 constexpr float kLogoSeconds = 2.5f;
+// Long enough to read the loading bar even when the load is quick.
+constexpr float kLoadingPanelSeconds = 0.6f;
 
+// The logo fades in over its first 30 %, stays, and fades out over its last 30 %.
 std::shared_ptr<const engine::AnimatorGraph> logoGraph() {
     engine::AnimatorGraphBuilder graph("Logo");
-    graph.state("LogoFadeIn", kLogoSeconds).event(kLogoSeconds, "onAnimationFinish");
+    graph.floatParameter("LogoAlpha");
+    graph.state("LogoFadeIn", kLogoSeconds)
+        .event(kLogoSeconds, "onAnimationFinish")
+        .curve("LogoAlpha", {{0.0f, 0.0f}, {0.3f, 1.0f}, {0.7f, 1.0f}, {1.0f, 0.0f}});
     return graph.build();
 }
 
@@ -36,10 +43,11 @@ void buildLogo(engine::World& world) {
     engine::SceneObject& canvas = ui::canvas(world, "Canvas");
     engine::SceneObject& panelIcon = ui::panel(world, canvas, "PanelIcon", engine::Color::black());
     engine::SceneObject& logo = ui::area(world, panelIcon, "Logo", {0.0f, 40.0f}, {420.0f, 160.0f});
-    logo.addComponent<engine::Image>().color = engine::Color::white();
-    ui::onDark(ui::text(world, panelIcon, "Studio", {0.0f, -90.0f}, {600.0f, 60.0f}, 40))
-        .getComponent<engine::Text>()
-        ->text = "Tovrel";
+    auto& logoImage = logo.addComponent<engine::Image>();
+    logoImage.color = engine::Color::white();
+    auto& studio = *ui::onDark(ui::text(world, panelIcon, "Studio", {0.0f, -90.0f}, {600.0f, 60.0f}, 40))
+                        .getComponent<engine::Text>();
+    studio.text = "Tovrel";
 
     engine::SceneObject& panelLoad = ui::panel(world, canvas, "PanelLoad", engine::Color::black());
     ui::onDark(ui::label(world, panelLoad, "Text", "ui_loading", {0.0f, 40.0f}, {600.0f, 50.0f}, 32));
@@ -58,12 +66,17 @@ void buildLogo(engine::World& world) {
     loader.Slider = slider;
     loader.panelIcon = panelIcon;
     loader.panelLoad = panelLoad;
+    loader.minimumLoadSeconds = kLoadingPanelSeconds;
 
     auto& relay = logo.addComponent<veradell::game::AnimationEvent>();
     relay.OnEventFinish.push_back([next = engine::Ref(loader)] { next->LoadLevel(); });
     auto& animation = logo.addComponent<engine::AnimationController>();
     animation.graph = logoGraph();
     animation.setEventHandler("onAnimationFinish", [end = engine::Ref(relay)](int) { end->onAnimationFinish(); });
+    auto& fade = logo.addComponent<veradell::game::AnimatedAlpha>();
+    fade.animator = animation;
+    fade.parameter = "LogoAlpha";
+    fade.graphics = {logoImage, studio};
 }
 
 } // namespace

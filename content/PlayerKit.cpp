@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/character/Character.h"
 #include "game/character/CharacterAnimator.h"
+#include "game/character/FallGuard.h"
 #include "game/character/IdleStateBehaviour.h"
 #include "game/character/camera/CameraTest.h"
 #include "game/character/camera/PlayerCamera.h"
@@ -117,6 +118,7 @@ SceneObject& buildPlayer(engine::World& world, Vec3 feet) {
     animation.graph = playerGraph();
     player.addComponent<veradell::game::CharacterAnimator>().animator = animation;
     player.addComponent<veradell::game::CharacterControllerUser>();
+    player.addComponent<veradell::game::FallGuard>();
     return player;
 }
 

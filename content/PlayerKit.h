@@ -23,8 +23,8 @@ engine::MeshRenderer& paint(engine::SceneObject& object, const char* shape, engi
 engine::SceneObject& block(engine::World& world, const char* name, engine::Vec3 centre, engine::Vec3 size,
                            engine::Color color, engine::Quat rotation = engine::Quat::identity());
 
-// The player model: capsule, motor, actions, animation and the movement
-// driver, standing with its feet at `feet`.
+// The player model: capsule, motor, actions, animation, the movement driver
+// and the guard against falling out of the world, standing with its feet at `feet`.
 engine::SceneObject& buildPlayer(engine::World& world, engine::Vec3 feet);
 
 // "CameraRig" with the camera at GlobalsKeys::CameraPath below it; with a

@@ -64,6 +64,35 @@ void buildTown(engine::World& world) {
     }
 }
 
+// An adobe wall round the town with a tiled cap, inside the edge of the
+// ground and too high to jump: the town ends there.
+void buildTownWall(engine::World& world) {
+    const engine::Color adobe{0.82f, 0.62f, 0.45f};
+    const engine::Color tiles{0.62f, 0.22f, 0.18f};
+    constexpr float kInnerFace = 76.0f; // from the town's centre
+    constexpr float kHeight = 2.6f;
+    constexpr float kThickness = 0.6f;
+    constexpr float kMiddle = kInnerFace + kThickness * 0.5f;
+    constexpr float kLength = 2.0f * (kInnerFace + kThickness);
+    const struct {
+        const char* name;
+        float x;
+        float z;
+        bool alongX;
+    } sides[] = {{"WallNorth", 0.0f, kMiddle, true},
+                 {"WallSouth", 0.0f, -kMiddle, true},
+                 {"WallEast", kMiddle, 0.0f, false},
+                 {"WallWest", -kMiddle, 0.0f, false}};
+    for (const auto& side : sides) {
+        const engine::Vec3 size =
+            side.alongX ? engine::Vec3(kLength, kHeight, kThickness) : engine::Vec3(kThickness, kHeight, kLength);
+        const engine::Vec3 cap = size + engine::Vec3(0.2f, 0.0f, 0.2f);
+        block(world, side.name, {side.x, kHeight * 0.5f, side.z}, size, adobe);
+        block(world, (std::string(side.name) + "Cap").c_str(), {side.x, kHeight + 0.1f, side.z}, {cap.x, 0.2f, cap.z},
+              tiles);
+    }
+}
+
 engine::AudioSource& music(engine::World& world, engine::SceneObject& hub, std::string name) {
     auto& source = world.createObject(std::move(name), &hub.transform()).addComponent<engine::AudioSource>();
     source.loop = true;
@@ -82,6 +111,7 @@ void buildVeradellDia(engine::World& world) {
     sound.spatialBlend = 1.0f;
 
     buildTown(world);
+    buildTownWall(world);
     // Stands in for the character creator's choice until the menu exists.
     engine::SceneObject& player = buildPlayer(world, {0.0f, 0.0f, 4.0f});
     hub.CurrentPlayer = player;

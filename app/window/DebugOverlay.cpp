@@ -26,7 +26,8 @@ double DebugOverlay::averageFrameMs() const {
     return total / static_cast<double>(count) * 1000.0;
 }
 
-void DebugOverlay::paint(ImDrawList& list, const FontSet& fonts, engine::World& world, std::size_t drawCalls) const {
+void DebugOverlay::paint(ImDrawList& list, const FontSet& fonts, engine::World& world, std::size_t drawCalls,
+                         float screenWidth) const {
     if (!m_visible) return;
     std::size_t objects = 0;
     world.forEachObject([&](engine::SceneObject&) { ++objects; });
@@ -44,7 +45,7 @@ void DebugOverlay::paint(ImDrawList& list, const FontSet& fonts, engine::World& 
     float width = 0.0f;
     for (const std::string& line : lines) width = std::max(width, fonts.measure(line, false, kTextSize));
     const float lineHeight = fonts.lineHeight(kTextSize);
-    const ImVec2 corner(kPadding, kPadding);
+    const ImVec2 corner(screenWidth - width - 3.0f * kPadding, kPadding);
     list.AddRectFilled(corner,
                        ImVec2(corner.x + width + 2.0f * kPadding,
                               corner.y + lineHeight * static_cast<float>(lines.size()) + 2.0f * kPadding),

@@ -14,7 +14,8 @@ namespace app {
 class FontSet;
 
 // The F3 overlay: frame time, scene name, object count and draw calls in
-// the top-left corner.
+// the top-right corner, where the game puts no UI (its pause panel's buttons
+// sit top left, its pop-ups in the middle, the touch controls at the bottom).
 class DebugOverlay {
 public:
     void toggle() { m_visible = !m_visible; }
@@ -24,7 +25,8 @@ public:
     // Milliseconds a frame over the last frames recorded.
     double averageFrameMs() const;
 
-    void paint(ImDrawList& list, const FontSet& fonts, engine::World& world, std::size_t drawCalls) const;
+    void paint(ImDrawList& list, const FontSet& fonts, engine::World& world, std::size_t drawCalls,
+               float screenWidth) const;
 
 private:
     static constexpr std::size_t kHistory = 60;

@@ -73,7 +73,9 @@ void SdlInput::beforeFrame() {
 
 void SdlInput::handleKey(const SDL_KeyboardEvent& event) {
     const bool down = event.type == SDL_KEYDOWN;
-    if (down) {
+    // While the pointer is locked for playing, the arrows turn the camera
+    // and no widget takes the keys.
+    if (down && !SDL_GetRelativeMouseMode()) {
         // Held arrows keep moving the focus; a held Return submits once.
         if (auto direction = focusDirection(event.keysym.sym)) m_ui.focus().moveFocus(*direction);
         const bool submit = event.keysym.sym == SDLK_RETURN || event.keysym.sym == SDLK_KP_ENTER;
@@ -93,7 +95,8 @@ void SdlInput::handleMouseButton(const SDL_MouseButtonEvent& event) {
     // Touches arrive as fingers; SDL's copies of them as mouse presses are dropped.
     if (event.which == SDL_TOUCH_MOUSEID) return;
     const engine::Vec2 point(static_cast<float>(event.x), static_cast<float>(event.y));
-    const bool left = event.button == SDL_BUTTON_LEFT;
+    // A locked pointer stands nowhere on the screen: its presses reach no widget.
+    const bool left = event.button == SDL_BUTTON_LEFT && !SDL_GetRelativeMouseMode();
     const int button = engineButton(event.button);
     if (event.type == SDL_MOUSEBUTTONDOWN) {
         if (left && touchControlsOn() && m_controls.pointerDown(kMousePointer, point)) return;
@@ -108,6 +111,10 @@ void SdlInput::handleMouseButton(const SDL_MouseButtonEvent& event) {
 
 void SdlInput::handleMouseMotion(const SDL_MouseMotionEvent& event) {
     if (event.which == SDL_TOUCH_MOUSEID) return;
+    if (SDL_GetRelativeMouseMode()) {
+        m_input.moveMouseBy({static_cast<float>(event.xrel), -static_cast<float>(event.yrel)});
+        return;
+    }
     const engine::Vec2 point(static_cast<float>(event.x), static_cast<float>(event.y));
     m_input.moveMouse(yUp(point));
     if (m_controls.pointerMove(kMousePointer, point)) return;

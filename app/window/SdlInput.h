@@ -25,6 +25,8 @@ class GameControllerDevice;
 // controllers to the controller library as devices as they come and go,
 // presses on widgets to the UI (the mouse's left button, and the first
 // finger down), and the arrow keys, Return and the D-pad to the UI focus.
+// While the pointer is locked (relative mouse mode) the mouse gives only its
+// motion, and neither its presses nor the keys reach the UI.
 // While the touch controls are on, a press that lands on them is theirs
 // alone: it feeds the touch device and reaches neither the UI nor the touches.
 class SdlInput {

@@ -213,14 +213,14 @@ void WindowRunner::draw() {
     const bool touchPossible = m_touchSeen || SDL_GetNumTouchDevices() > 0;
     if (touchPossible && controllers.enabled() && controllers.touchControlsEnabled())
         m_painter->paintTouchControls(m_controls, *ImGui::GetForegroundDrawList());
-    m_overlay->paint(*ImGui::GetForegroundDrawList(), *m_fonts, world, m_scene->drawCalls());
+    m_overlay->paint(*ImGui::GetForegroundDrawList(), *m_fonts, world, m_scene->drawCalls(), screen.x);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     if (m_framesRun % 600 == 0) m_textures->sweep();
 }
 
-// What the game asks of the display: vertical sync, the cursor, whether the
-// screen may dim.
+// What the game asks of the display: vertical sync, the cursor and whether
+// it is locked for mouse look, whether the screen may dim.
 void WindowRunner::applyDeviceSettings() {
     engine::World& world = *m_world;
     auto& render = world.system<engine::RenderSystem>();
@@ -229,6 +229,11 @@ void WindowRunner::applyDeviceSettings() {
     if (m_swapInterval != interval) {
         SDL_GL_SetSwapInterval(interval);
         m_swapInterval = interval;
+    }
+    const bool locked = world.device().cursorLocked();
+    if (m_cursorLocked != locked) {
+        SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
+        m_cursorLocked = locked;
     }
     const bool cursor = world.device().cursorVisible();
     if (m_cursorVisible != cursor) {

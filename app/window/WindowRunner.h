@@ -96,6 +96,7 @@ private:
     bool m_touchSeen = false;
     std::optional<int> m_swapInterval;
     std::optional<bool> m_cursorVisible;
+    std::optional<bool> m_cursorLocked;
     std::optional<int> m_sleepTimeout;
 };
 

@@ -81,8 +81,8 @@ void SceneManager::processPending() {
     for (const auto& request : requests) loadNow(request.name, request.additive);
 }
 
-// Progress climbs 0.3 a frame to 0.9; the frame after, the scene replaces the
-// loaded ones and the load is done.
+// Progress climbs 0.3 a frame to 0.9; the frame after (or the first frame its
+// activation is allowed), the scene replaces the loaded ones and the load is done.
 void SceneManager::advanceBackgroundLoads() {
     auto loads = m_background;
     for (const auto& operation : loads) {
@@ -90,6 +90,7 @@ void SceneManager::advanceBackgroundLoads() {
             operation->m_progress = std::min(0.9f, operation->m_progress + 0.3f);
             continue;
         }
+        if (!operation->allowSceneActivation) continue;
         std::erase(m_background, operation);
         loadNow(operation->m_sceneName, false);
         operation->m_progress = 1.0f;

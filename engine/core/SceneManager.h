@@ -24,6 +24,8 @@ public:
     bool isDone() const override { return m_done; }
     float progress() const override { return m_progress; }
     const std::string& sceneName() const { return m_sceneName; }
+    // While false the load stops at 0.9, ready, and the scene waits to take over.
+    bool allowSceneActivation = true;
 
 private:
     friend class SceneManager;

@@ -98,6 +98,9 @@ void InputSystem::releaseMouse(int button) {
 }
 
 void InputSystem::moveMouse(Vec2 position) { m_queuedMousePosition = position; }
+void InputSystem::moveMouseBy(Vec2 motion) {
+    m_queuedMousePosition = m_queuedMousePosition.value_or(m_mousePosition) + motion;
+}
 void InputSystem::scroll(float amount) { m_queuedScroll += amount; }
 
 // Events that contradict the queued state (a second down, a move of a lifted
@@ -183,6 +186,7 @@ bool Input::getMouseButton(int button) { return input().getMouseButton(button); 
 bool Input::getMouseButtonDown(int button) { return input().getMouseButtonDown(button); }
 bool Input::getMouseButtonUp(int button) { return input().getMouseButtonUp(button); }
 Vec2 Input::mousePosition() { return input().mousePosition(); }
+Vec2 Input::mouseDelta() { return input().mouseDelta(); }
 float Input::mouseScroll() { return input().mouseScroll(); }
 int Input::touchCount() { return input().touchCount(); }
 Touch Input::getTouch(int index) { return input().getTouch(index); }

@@ -40,6 +40,9 @@ public:
     void pressMouse(int button);
     void releaseMouse(int button);
     void moveMouse(Vec2 position);
+    // Moves the pointer by `motion` from where it is or is queued to be: the
+    // motion a locked pointer reports.
+    void moveMouseBy(Vec2 motion);
     void scroll(float amount);
     void touchDown(int fingerId, Vec2 position);
     void touchMove(int fingerId, Vec2 position);
@@ -131,6 +134,7 @@ struct Input {
     static bool getMouseButtonDown(int button);
     static bool getMouseButtonUp(int button);
     static Vec2 mousePosition();
+    static Vec2 mouseDelta();
     static float mouseScroll();
     static int touchCount();
     static Touch getTouch(int index);

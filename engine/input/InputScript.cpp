@@ -109,6 +109,13 @@ void readTouch(const std::vector<std::string_view>& args, InputAction& action) {
     action.fingerId = *id;
 }
 
+void readMouse(const std::vector<std::string_view>& args, InputAction& action) {
+    if (args.empty() || args[0] != "move") throw LineError{"mouse needs 'move' and the motion in x and y"};
+    requireCount(args, 3, "mouse move needs the motion in x and y");
+    action.kind = InputActionKind::MouseMove;
+    action.position = {requireNumber<float>(args[1], "x"), requireNumber<float>(args[2], "y")};
+}
+
 // The path runs to a '#' that follows whitespace, or to the end of the line.
 std::string clickPath(std::string_view rest) {
     for (std::size_t i = 0; i < rest.size(); ++i)
@@ -156,8 +163,11 @@ InputAction parseLine(std::string_view line) {
         action.value = requireNumber<float>(args.back(), "axis value");
     } else if (verb == "touch") {
         readTouch(args, action);
+    } else if (verb == "mouse") {
+        readMouse(args, action);
     } else {
-        throw LineError{"unknown action '" + std::string(verb) + "' (expected key, button, axis, touch or click)"};
+        throw LineError{"unknown action '" + std::string(verb) +
+                        "' (expected key, button, axis, touch, mouse or click)"};
     }
     return action;
 }
@@ -201,6 +211,7 @@ void InputScriptPlayer::apply(World& world, double now, const std::function<void
         case InputActionKind::TouchDown: world.system<InputSystem>().touchDown(action.fingerId, action.position); break;
         case InputActionKind::TouchMove: world.system<InputSystem>().touchMove(action.fingerId, action.position); break;
         case InputActionKind::TouchUp: world.system<InputSystem>().touchUp(action.fingerId); break;
+        case InputActionKind::MouseMove: world.system<InputSystem>().moveMouseBy(action.position); break;
         case InputActionKind::Click:
             if (click)
                 click(action.name);

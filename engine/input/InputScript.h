@@ -14,7 +14,18 @@ namespace engine {
 
 class World;
 
-enum class InputActionKind { KeyDown, KeyUp, ButtonDown, ButtonUp, Axis, TouchDown, TouchMove, TouchUp, Click };
+enum class InputActionKind {
+    KeyDown,
+    KeyUp,
+    ButtonDown,
+    ButtonUp,
+    Axis,
+    TouchDown,
+    TouchMove,
+    TouchUp,
+    MouseMove,
+    Click
+};
 
 // One line of an input script.
 struct InputAction {
@@ -24,7 +35,7 @@ struct InputAction {
     std::string name;   // button or axis name; the object path of a click
     float value = 0.0f; // axis value
     int fingerId = 0;   // touch actions
-    Vec2 position;      // touch down and move, screen pixels
+    Vec2 position;      // touch down and move, screen pixels; the mouse's motion
     int line = 0;
 };
 
@@ -38,6 +49,7 @@ struct InputScriptError {
 //   1.0 button down Talk      (button up Talk)
 //   1.0 axis Horizontal 0.5
 //   2.0 touch down 0 640 360  (finger id, x, y; touch move; touch up takes only the id)
+//   2.5 mouse move 40 -10     (the mouse's motion in pixels, y up)
 //   3.0 click /Canvas/PanelPause/Button Save
 // '#' starts a comment; in a click line only a '#' after whitespace does,
 // since the rest of the line is the path. Blank lines are allowed. The

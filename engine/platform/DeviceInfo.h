@@ -56,6 +56,10 @@ public:
 
     bool cursorVisible() const { return m_cursorVisible; }
     void setCursorVisible(bool visible) { m_cursorVisible = visible; }
+    // A locked pointer is hidden and held by the window, which reports only
+    // its motion: mouse look while playing.
+    bool cursorLocked() const { return m_cursorLocked; }
+    void setCursorLocked(bool locked) { m_cursorLocked = locked; }
 
     // Nothing to give back on desktop; the count lets tests see the request.
     void reclaimMemory() { ++m_reclaimMemoryCalls; }
@@ -70,6 +74,7 @@ private:
     std::function<void(const std::string&)> m_urlOpener;
     bool m_quitRequested = false;
     bool m_cursorVisible = true;
+    bool m_cursorLocked = false;
     int m_reclaimMemoryCalls = 0;
 };
 

@@ -28,6 +28,8 @@ bool Device::openUrl(const std::string& url) { return device().openUrl(url); }
 void Device::quit() { device().requestQuit(); }
 bool Device::cursorVisible() { return device().cursorVisible(); }
 void Device::setCursorVisible(bool visible) { device().setCursorVisible(visible); }
+bool Device::cursorLocked() { return device().cursorLocked(); }
+void Device::setCursorLocked(bool locked) { device().setCursorLocked(locked); }
 void Device::reclaimMemory() { device().reclaimMemory(); }
 
 } // namespace engine

@@ -29,6 +29,8 @@ struct Device {
     static void quit();
     static bool cursorVisible();
     static void setCursorVisible(bool visible);
+    static bool cursorLocked();
+    static void setCursorLocked(bool locked);
     static void reclaimMemory();
 };
 

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Scalar.h"
 #include "engine/physics/Collider.h"
+#include "game/core/GameState.h"
 #include "game/interaction/PlayerUserActions.h"
 
 #include <cmath>

@@ -11,7 +11,7 @@
 #include "game/character/ICharacterState.h"
 #include "game/character/MovementSettings.h"
 #include "game/character/RotationSettings.h"
-#include "game/core/GameState.h"
+#include "game/core/CharacterGenere.h"
 
 namespace veradell::game {
 
@@ -47,7 +47,7 @@ public:
     engine::Ref<engine::SceneObject> currentHat;
     engine::Ref<engine::SceneObject> currentHair;
     engine::Ref<engine::SceneObject> currentBag;
-    GameState::CharacterGenere Genere = GameState::CharacterGenere::Boy;
+    CharacterGenere Genere = CharacterGenere::Boy;
 
     // For player models: picks the target speed from the input's length and
     // keeps its direction. A zero input keeps the old direction, so the

@@ -1,7 +1,9 @@
 #include "game/core/GameController.h"
 
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/input/VirtualInput.h"
+#include "game/core/GameState.h"
 
 namespace veradell::game {
 
@@ -9,6 +11,7 @@ void GameController::onCreate() { engine::Time::setTargetFrameRate(targetFrameRa
 
 void GameController::onFrame() {
     if (engine::VirtualInput::getButtonDown("Slow Motion")) ToggleSlowMotion();
+    if (engine::Input::getKeyDown(engine::Key::Escape) && GameState::Instance()) GameState::Instance()->Pause();
 }
 
 void GameController::ToggleSlowMotion() {

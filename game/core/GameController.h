@@ -4,7 +4,8 @@
 
 namespace veradell::game {
 
-// Sets the target frame rate and switches slow motion with the "Slow Motion" button.
+// Sets the target frame rate, switches slow motion with the "Slow Motion"
+// button and pauses or resumes the game with Escape.
 class GameController : public engine::ComponentOf<GameController> {
 public:
     int targetFrameRate = 60;

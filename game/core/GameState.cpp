@@ -42,14 +42,19 @@ const engine::SceneObject* objectOf(const engine::Object* target) {
     return dynamic_cast<const engine::SceneObject*>(target);
 }
 
-// Takes the newer scene's reference unless it is empty or points into the hub
-// that is about to be destroyed, which would leave it reading empty. Works on
-// the anchor so that types declared but not yet defined can be adopted too.
+// Whether a reference of the newer scene is worth taking: not empty, not
+// into the hub that is about to be destroyed, and not to an object already
+// on its way out (a second copy of a single-instance object), any of which
+// would leave it reading empty.
+bool lasts(const engine::SceneObject* target, const engine::SceneObject& dying) {
+    return target && !liesUnder(target, dying) && !target->destroyPending();
+}
+
+// Works on the anchor so that types declared but not yet defined can be adopted too.
 template <class T>
 void adopt(engine::Ref<T>& mine, const engine::Ref<T>& theirs, const engine::SceneObject& dying) {
     const auto& anchor = theirs.anchorPtr();
-    const engine::SceneObject* target = objectOf(anchor ? anchor->target : nullptr);
-    if (target && !liesUnder(target, dying)) mine = theirs;
+    if (lasts(objectOf(anchor ? anchor->target : nullptr), dying)) mine = theirs;
 }
 
 template <class T>
@@ -80,6 +85,7 @@ void GameState::adoptSceneReferences(const GameState& newer) {
     adopt(PanelPause, newer.PanelPause, dying);
     adopt(PanelBlack, newer.PanelBlack, dying);
     adopt(MainCameraGame, newer.MainCameraGame, dying);
+    adopt(CurrentPlayer, newer.CurrentPlayer, dying);
     adopt(AudioClicMenu, newer.AudioClicMenu);
     adopt(AudioSelected, newer.AudioSelected);
     adopt(WaterSplash, newer.WaterSplash);
@@ -92,13 +98,13 @@ void GameState::adoptSceneReferences(const GameState& newer) {
 
     std::erase_if(DontLoad, [](const engine::Ref<engine::SceneObject>& entry) { return !entry; });
     for (const auto& entry : newer.DontLoad) {
-        if (!entry || liesUnder(entry.get(), dying)) continue;
+        if (!lasts(entry.get(), dying)) continue;
         if (std::find(DontLoad.begin(), DontLoad.end(), entry) == DontLoad.end()) DontLoad.push_back(entry);
     }
 
     // The sound template of the replaced scene is gone with it.
     engine::SceneObject* soundTemplate = world().find("SoundPlayers");
-    if (soundTemplate && !liesUnder(soundTemplate, dying)) audioSource = soundTemplate;
+    if (lasts(soundTemplate, dying)) audioSource = soundTemplate;
 }
 
 void GameState::onStart() {
@@ -144,69 +150,68 @@ engine::Routine GameState::ControlsControl(float time) {
 
 void GameState::ContinueGame() { engine::Controllers::setTouchControlsEnabled(true); }
 
-engine::SceneObject& GameState::playSoundCopy(engine::Vec3 position) {
-    if (!audioSource) throw std::runtime_error("there is no sound template 'SoundPlayers'");
-    engine::SceneObject& copy = world().instantiate(*audioSource, position, engine::Quat::identity());
-    if (!copy.getComponent<engine::AudioSource>()) {
-        world().destroy(copy);
-        throw std::runtime_error("the sound template 'SoundPlayers' has no audio source");
+void GameState::playSoundCopy(const std::shared_ptr<const engine::AudioClip>& clip,
+                              std::optional<engine::Vec3> position, bool failureIsError,
+                              const std::function<void(engine::AudioSource&)>& play) {
+    try {
+        if (!clip) throw std::runtime_error("no clip was given");
+        if (!audioSource) throw std::runtime_error("there is no sound template 'SoundPlayers'");
+        if (!position) {
+            engine::Camera* camera = engine::Camera::main();
+            if (!camera) throw std::runtime_error("there is no main camera");
+            position = camera->transform().position();
+        }
+        engine::SceneObject& copy = world().instantiate(*audioSource, *position, engine::Quat::identity());
+        auto* source = copy.getComponent<engine::AudioSource>();
+        if (!source) {
+            world().destroy(copy);
+            throw std::runtime_error("the sound template 'SoundPlayers' has no audio source");
+        }
+        // Scheduled first, so that a copy whose set-up fails still goes.
+        world().destroy(copy, clip->length + 0.1f);
+        source->clip = clip;
+        play(*source);
+    } catch (const std::exception& e) {
+        const std::string message = std::string("Se genero une error ") + e.what();
+        if (failureIsError)
+            engine::Log::error(message);
+        else
+            engine::Log::info(message);
     }
-    return copy;
 }
 
 void GameState::CreateSound(std::shared_ptr<const engine::AudioClip> clip, engine::Vec3 position, float minPitch,
                             float maxPitch, float volume, float range) {
     if (!clip) return;
-    try {
-        engine::SceneObject& copy = playSoundCopy(position);
-        auto& source = *copy.getComponent<engine::AudioSource>();
-        source.clip = clip;
+    playSoundCopy(clip, position, true, [&](engine::AudioSource& source) {
         source.pitch = engine::Random::range(minPitch, maxPitch) / 100.0f;
         source.volume = volume;
         source.maxDistance = range;
         source.play();
-        world().destroy(copy, clip->length + 0.1f);
-    } catch (const std::exception& e) {
-        engine::Log::error(std::string("Se genero une error ") + e.what());
-    }
+    });
 }
 
 void GameState::Create2DSound(std::shared_ptr<const engine::AudioClip> clip, float minPitch, float maxPitch,
                               float volume) {
     if (!clip) return;
-    try {
-        engine::Camera* camera = engine::Camera::main();
-        if (!camera) throw std::runtime_error("there is no main camera");
-        engine::SceneObject& copy = playSoundCopy(camera->transform().position());
-        auto& source = *copy.getComponent<engine::AudioSource>();
-        source.clip = clip;
+    playSoundCopy(clip, std::nullopt, true, [&](engine::AudioSource& source) {
         source.pitch = engine::Random::range(minPitch, maxPitch) / 100.0f;
         source.volume = volume;
         source.spatialBlend = 0.0f;
         source.outputGroup.clear();
         source.play();
-        world().destroy(copy, clip->length + 0.1f);
-    } catch (const std::exception& e) {
-        engine::Log::error(std::string("Se genero une error ") + e.what());
-    }
+    });
 }
 
 void GameState::CreateSoundRange(std::shared_ptr<const engine::AudioClip> clip, engine::Vec3 position, float volume,
                                  float start, float finish) {
-    try {
-        if (!clip) throw std::runtime_error("no clip was given");
-        engine::SceneObject& copy = playSoundCopy(position);
-        auto& source = *copy.getComponent<engine::AudioSource>();
-        source.clip = clip;
+    playSoundCopy(clip, position, false, [&](engine::AudioSource& source) {
         source.volume = volume;
         source.time = start;
         source.play();
         source.setScheduledEndTime(engine::Audio::clock() + (finish - start));
         source.play();
-        world().destroy(copy, clip->length + 0.1f);
-    } catch (const std::exception& e) {
-        engine::Log::info(std::string("Se genero une error ") + e.what());
-    }
+    });
 }
 
 void GameState::Vibrate() {}

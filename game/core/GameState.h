@@ -8,8 +8,10 @@
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Vec3.h"
+#include "game/core/CharacterGenere.h"
 #include "game/core/SaveData.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,7 +28,7 @@ struct Birthday;
 // survives scene loads and everything else reaches it through Instance().
 class GameState : public engine::ComponentOf<GameState> {
 public:
-    enum class CharacterGenere { Girl = 0, Boy = 1 };
+    using CharacterGenere = ::veradell::game::CharacterGenere;
 
     // Empty until the first hub is created.
     static const engine::Ref<GameState>& Instance() { return gameInstance; }
@@ -81,7 +83,9 @@ public:
     void HideBlack(float time, bool showControls);
     engine::Routine FadeTo(float aValue, float aTime);
     engine::Routine ControlsControl(float time);
-    // Gives the controls back after an event's result panel.
+    // Gives the controls back after an event's result panel. Finishing the
+    // running collection challenge (FinishEvent of CurrentEvent's GameEvent,
+    // then clearing CurrentEvent) is still missing: the event code is not built.
     void ContinueGame();
 
     // Pitches are percentages: 90 and 110 give a pitch between 0.9 and 1.1.
@@ -94,7 +98,9 @@ public:
     void Vibrate();
     void SumKills();
     void SumDay();
-    // Show or hide the quest waypoint marker.
+    // Show or hide the quest waypoint marker. Neither enables the camera's
+    // MissionWaypoint component yet (first child four levels below
+    // MainCameraGame): the waypoint code is not built.
     void ShowWaypointer();
     void HideWaypointer();
     // Reads today's date, sets the sky's day and year and adds the month's
@@ -109,7 +115,12 @@ private:
     // A hub of a newer copy of the main scene hands its scene's references to
     // this one before it goes, so nothing here points into the scene it replaced.
     void adoptSceneReferences(const GameState& newer);
-    engine::SceneObject& playSoundCopy(engine::Vec3 position);
+    // Plays `clip` on a copy of the sound template at `position` (without
+    // one, at the main camera) and destroys the copy after the clip's length;
+    // `play` sets up and starts the copy's source. A failure plays nothing and
+    // is logged, as an error or as an ordinary message.
+    void playSoundCopy(const std::shared_ptr<const engine::AudioClip>& clip, std::optional<engine::Vec3> position,
+                       bool failureIsError, const std::function<void(engine::AudioSource&)>& play);
 };
 
 } // namespace veradell::game

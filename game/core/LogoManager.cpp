@@ -1,9 +1,16 @@
 #include "game/core/LogoManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Prefs.h"
 
 namespace Tovrel::Utils::Logo {
+namespace {
+
+// Where a background load stops while its scene may not take over yet.
+constexpr float kReadyProgress = 0.9f;
+
+} // namespace
 
 void LogoManager::LoadLevel() {
     const std::size_t index = hasOptions && !engine::Prefs::hasKey(keyOptions) ? 1 : 0;
@@ -20,6 +27,8 @@ void LogoManager::LoadLevel() {
     panelIcon->setActive(false);
     isLoadAsync = true;
     async = engine::Scenes::loadInBackground(next);
+    m_loadSeconds = 0.0f;
+    if (async) async->allowSceneActivation = minimumLoadSeconds <= 0.0f;
 }
 
 void LogoManager::onFrame() {
@@ -28,7 +37,10 @@ void LogoManager::onFrame() {
         engine::Log::info("Async not loaded!");
         return;
     }
-    Slider->setValue(async->progress());
+    m_loadSeconds += engine::Time::unscaledDelta();
+    const bool ready = !async->allowSceneActivation && async->progress() >= kReadyProgress;
+    Slider->setValue(ready ? 1.0f : async->progress());
+    if (ready && m_loadSeconds >= minimumLoadSeconds) async->allowSceneActivation = true;
 }
 
 } // namespace Tovrel::Utils::Logo

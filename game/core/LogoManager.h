@@ -30,9 +30,15 @@ public:
     bool hasOptions = false;
     // Present in the preferences store once the first-run screen is done.
     std::string keyOptions;
+    // A background load shows its panel at least this long (unscaled
+    // seconds): one ready sooner waits with a full bar, so the bar can be read.
+    float minimumLoadSeconds = 0.0f;
 
     void LoadLevel();
     void onFrame() override;
+
+private:
+    float m_loadSeconds = 0.0f;
 };
 
 } // namespace Tovrel::Utils::Logo

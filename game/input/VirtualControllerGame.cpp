@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/math/Scalar.h"
+#include "engine/platform/Services.h"
 
 namespace veradell::game {
 
@@ -33,6 +34,14 @@ float VirtualControllerGame::smoothing(float last, float now, float deltaTime, f
     return last + (now - last) * t;
 }
 
+engine::Vec2 VirtualControllerGame::lookInput() const {
+    const engine::Vec2 arrows(
+        (engine::Input::getKey(Key::Right) ? 1.0f : 0.0f) - (engine::Input::getKey(Key::Left) ? 1.0f : 0.0f),
+        (engine::Input::getKey(Key::Up) ? 1.0f : 0.0f) - (engine::Input::getKey(Key::Down) ? 1.0f : 0.0f));
+    if (!engine::Device::cursorLocked()) return arrows;
+    return arrows + engine::Input::mouseDelta() * MouseSensitivity;
+}
+
 void VirtualControllerGame::update(std::uint64_t updateTick, float deltaTime) {
     const float x = (engine::Input::getKey(Key::A) ? -1.0f : 0.0f) + (engine::Input::getKey(Key::D) ? 1.0f : 0.0f);
     const float y = (engine::Input::getKey(Key::W) ? 1.0f : 0.0f) + (engine::Input::getKey(Key::S) ? -1.0f : 0.0f);
@@ -40,7 +49,7 @@ void VirtualControllerGame::update(std::uint64_t updateTick, float deltaTime) {
     ky = smoothing(ky, y, deltaTime, Sensitivity);
 
     updateLeftStickWithValue({kx, ky}, updateTick, deltaTime);
-    updateRightStickWithRawValue(engine::Vec2::zero());
+    updateRightStickWithRawValue(lookInput());
     updateWithState(ControlId::Action1, engine::Input::getKey(Key::Space));
     updateWithState(ControlId::Action2, engine::Input::getKey(Key::E));
     updateWithState(ControlId::Action3, engine::Input::getKey(Key::Q));

@@ -35,6 +35,10 @@ void LanguageSelector::onStart() {
         engine::Log::warning(std::string("The device language could not be preselected: ") + e.what(), &object());
         if (!ButtonsLang.empty()) preselect(ButtonsLang[0].get());
     }
+    // A controller or a TV remote needs a button to start from, even when the
+    // device's language has none and the scene chose no first selection.
+    if (!world().system<engine::UiSystem>().focus().firstSelected() && !ButtonsLang.empty())
+        preselect(ButtonsLang[0].get());
 }
 
 engine::SceneObject& LanguageSelector::makeButton(const ButtonLangSelector& entry) {
@@ -59,7 +63,9 @@ engine::SceneObject& LanguageSelector::makeButton(const ButtonLangSelector& entr
 }
 
 void LanguageSelector::preselect(engine::SceneObject* button) {
-    world().system<engine::UiSystem>().focus().setFirstSelected(button);
+    engine::UiFocus& focus = world().system<engine::UiSystem>().focus();
+    focus.setFirstSelected(button);
+    if (!focus.currentSelection()) focus.select(*button);
 }
 
 void LanguageSelector::ChooseLang(const std::string& lang) {

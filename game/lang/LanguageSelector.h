@@ -43,6 +43,7 @@ public:
 
 private:
     engine::SceneObject& makeButton(const ButtonLangSelector& entry);
+    // Makes `button` the first selection, and the focus while nothing has it.
     void preselect(engine::SceneObject* button);
 };
 

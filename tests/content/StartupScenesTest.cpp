@@ -5,8 +5,10 @@
 #include "content/Content.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/GameController.h"
 #include "game/core/GameState.h"
 #include "game/core/GlobalsKeys.h"
@@ -69,6 +71,47 @@ TEST_F(StartupScenesTest, aSpanishDeviceGetsTheLanguageScreenInSpanish) {
     EXPECT_TRUE(engine::Ui::click("/Canvas/Button Continue"));
     tw->step();
     EXPECT_EQ(active(), "VeradellDia");
+}
+
+TEST_F(StartupScenesTest, aDeviceLanguageWithoutTextsLeavesTheFocusOnTheFirstLanguageButton) {
+    run(8.0f, "german");
+    ASSERT_EQ(active(), "LanguageSelection");
+    engine::UiFocus& focus = (*tw)->system<engine::UiSystem>().focus();
+    ASSERT_NE(focus.currentSelection(), nullptr);
+    EXPECT_EQ(focus.currentSelection(), (*tw)->find("Btn-English"));
+    EXPECT_TRUE(focus.submit());
+    EXPECT_EQ(engine::Prefs::getString("lang"), "english");
+}
+
+TEST_F(StartupScenesTest, theLogoFadesInAndOutAndTheLoadingBarStaysLongEnoughToRead) {
+    run(0.0f);
+    const engine::Image& logo = *(*tw)->find("Logo")->getComponent<engine::Image>();
+    const engine::Text& studio = *(*tw)->find("Studio")->getComponent<engine::Text>();
+    // Frames of 1/60 s into a logo of 2.5 s: rising, full, falling.
+    const struct {
+        int frame;
+        float alpha;
+    } samples[] = {{5, 0.11f}, {30, 0.67f}, {90, 1.0f}, {135, 0.33f}};
+    int frame = 1;
+    for (const auto& sample : samples) {
+        SCOPED_TRACE(sample.frame);
+        tw->step(sample.frame - frame);
+        frame = sample.frame;
+        EXPECT_NEAR(logo.color.a, sample.alpha, 0.03f);
+        EXPECT_FLOAT_EQ(studio.color.a, logo.color.a);
+    }
+
+    while (!(*tw)->find("PanelLoad") && frame < 200) {
+        tw->step();
+        ++frame;
+    }
+    int loadingFrames = 0;
+    while (active() == "Intro_Tovrel" && loadingFrames < 120) {
+        tw->step();
+        ++loadingFrames;
+    }
+    EXPECT_EQ(active(), "LanguageSelection");
+    EXPECT_GE(loadingFrames, 30);
 }
 
 TEST_F(StartupScenesTest, theDataWipeSceneLogoIsTheLogoScene) {

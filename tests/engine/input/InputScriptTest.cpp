@@ -99,6 +99,11 @@ TEST(InputScript, aBadLineIsReportedWithItsNumberAndFault) {
         {"1 touch down -1 1 2", "finger id '-1' is not a non-negative integer"},
         {"1 touch down 0 x 2", "x 'x' is not a number"},
         {"1 touch move 0 1 2y", "y '2y' is not a number"},
+        {"1 mouse", "mouse needs 'move' and the motion in x and y"},
+        {"1 mouse click 1 2", "mouse needs 'move'"},
+        {"1 mouse move 40", "mouse move needs the motion in x and y"},
+        {"1 mouse move 40 1 2", "extra field '2'"},
+        {"1 mouse move left 1", "x 'left' is not a number"},
         {"1 click", "click needs an absolute object path"},
         {"1 click Canvas/Button", "click needs an absolute object path"},
         {"1 click # no path", "click needs an absolute object path"},
@@ -149,6 +154,25 @@ TEST(InputScript, thePlayerAppliesEachActionOnceAtTheFirstFrameAtOrAfterItsTime)
     EXPECT_EQ(wDownFrame, 16);
     EXPECT_EQ(wUpFrame, 17); // same time, file order: the press first
     EXPECT_FALSE(Input::getKey(Key::W));
+}
+
+TEST(InputScript, mouseMotionAddsUpWithinAFrameAndMovesThePointerByIt) {
+    const std::vector<InputAction> actions = parseOk("0 mouse move 40 -10\n"
+                                                     "0 mouse move 2.5 4   # same frame\n");
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_EQ(actions[0].kind, InputActionKind::MouseMove);
+    EXPECT_EQ(actions[0].position, Vec2(40, -10));
+
+    InputTestWorld t;
+    t.input.moveMouse({100, 100});
+    t.step();
+    InputScriptPlayer player(actions);
+    player.apply(t.world, 0.0, nullptr);
+    t.step();
+    EXPECT_EQ(t.input.mouseDelta(), Vec2(42.5f, -6));
+    EXPECT_EQ(Input::mousePosition(), Vec2(142.5f, 94));
+    t.step();
+    EXPECT_EQ(t.input.mouseDelta(), Vec2(0, 0));
 }
 
 } // namespace

@@ -110,6 +110,39 @@ TEST(GameStateRestartTest, theSurvivingHubTakesTheReferencesOfTheNewSceneAndKeep
     EXPECT_EQ(first->DontLoad[1]->name(), "InputController");
 }
 
+// A second copy of the scene brings its own player, and a copy of a
+// single-instance object that destroys itself while the scene activates.
+TEST(GameStateRestartTest, theSurvivingHubTakesTheNewPlayerButNoObjectOnItsWayOut) {
+    GameTestWorld tw;
+    int loads = 0;
+    tw->scenes().define("Main", [&loads](engine::World& w) {
+        ++loads;
+        SceneObject& single = w.createObject("Single");
+        if (loads == 1) w.keepAcrossLoads(single);
+        if (loads == 2) w.destroy(single);
+        auto& hub = w.createObject("GameState").addComponent<GameState>();
+        hub.CurrentPlayer = w.createObject("Player");
+        hub.Waypointer = single;
+        hub.DontLoad = {single};
+    });
+    tw->scenes().load("Main");
+    tw.step(2);
+    GameState* first = GameState::Instance().get();
+    ASSERT_NE(first, nullptr);
+    const Ref<SceneObject> firstPlayer = first->CurrentPlayer;
+    SceneObject* kept = first->Waypointer.get();
+
+    tw->scenes().load("Main");
+    tw.step(2);
+
+    EXPECT_FALSE(firstPlayer);
+    ASSERT_TRUE(first->CurrentPlayer);
+    EXPECT_EQ(first->CurrentPlayer.get(), tw->find("Player"));
+    EXPECT_EQ(first->Waypointer.get(), kept);
+    ASSERT_EQ(first->DontLoad.size(), 1u);
+    EXPECT_EQ(first->DontLoad[0].get(), kept);
+}
+
 TEST_F(GameStateTest, pauseStopsTimeAndASecondPauseRestartsIt) {
     hub.Pause();
     EXPECT_TRUE(GameState::pause);

@@ -1,6 +1,7 @@
 #include "game/GameTestWorld.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/input/Input.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Slider.h"
@@ -93,6 +94,19 @@ TEST_F(LogoManagerTest, aBackgroundLoadSwapsThePanelsAndDrivesTheBarUntilTheScen
     EXPECT_GT(bar.back(), 0.0f);
     EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end()));
     EXPECT_EQ(tw->scenes().activeSceneName(), "FirstRun");
+}
+
+TEST_F(LogoManagerTest, aQuickLoadWaitsWithAFullBarForTheLoadingPanelsMinimumTime) {
+    logo.minimumLoadSeconds = 0.5f;
+    const std::string before = tw->scenes().activeSceneName();
+    logo.LoadLevel();
+    tw.step(28); // just under half a second
+    EXPECT_EQ(tw->scenes().activeSceneName(), before);
+    EXPECT_FALSE(logo.async->isDone());
+    EXPECT_FLOAT_EQ(logo.Slider->value(), 1.0f);
+    tw.step(4); // just over it
+    EXPECT_TRUE(logo.async->isDone());
+    EXPECT_EQ(tw->scenes().activeSceneName(), "Main");
 }
 
 TEST_F(LogoManagerTest, withoutABarEachFrameSaysTheLoadIsNotShown) {
@@ -190,6 +204,30 @@ TEST(GameControllerTest, slowMotionTogglesWithItsButtonAndResumesNormalSpeedFrom
     EXPECT_EQ(tw->time().timeScale, 1.0f);
     engine::Time::setTimeScale(0.0f);
     press();
+    EXPECT_EQ(tw->time().timeScale, 1.0f);
+}
+
+TEST(GameControllerTest, escapePausesAndResumesTheGameOnlyWithAHub) {
+    using game::GameState;
+    GameTestWorld tw;
+    tw->createObject("GameController").addComponent<game::GameController>();
+    auto& input = tw->system<engine::InputSystem>();
+    auto press = [&] {
+        input.pressKey(engine::Key::Escape);
+        tw.step();
+        input.releaseKey(engine::Key::Escape);
+        tw.step();
+    };
+    press();
+    EXPECT_FALSE(GameState::pause);
+    EXPECT_EQ(tw->time().timeScale, 1.0f);
+
+    tw->createObject("GameState").addComponent<GameState>();
+    press();
+    EXPECT_TRUE(GameState::pause);
+    EXPECT_EQ(tw->time().timeScale, 0.0f);
+    press();
+    EXPECT_FALSE(GameState::pause);
     EXPECT_EQ(tw->time().timeScale, 1.0f);
 }
 

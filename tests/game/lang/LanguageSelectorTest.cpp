@@ -38,8 +38,10 @@ protected:
         w->createObject("Text", &entry.transform()).addComponent<engine::Text>();
         entry.transform().setLocalScale({2.0f, 2.0f, 2.0f});
         entry.setActive(false);
-        sceneFirst = &w->createObject("SceneFirst");
-        focus().setFirstSelected(sceneFirst);
+        if (withSceneFirst) {
+            sceneFirst = &w->createObject("SceneFirst");
+            focus().setFirstSelected(sceneFirst);
+        }
 
         auto& selector = w->createObject("LanguageSelector").addComponent<LanguageSelector>();
         selector.TextToUpdate = {*title.getComponent<game::TextoUI>()};
@@ -54,6 +56,7 @@ protected:
     std::string title() { return (*tw)->find("Title")->getComponent<engine::Text>()->text; }
 
     SceneObject* container = nullptr;
+    bool withSceneFirst = true;
     SceneObject* sceneFirst = nullptr;
 };
 
@@ -92,6 +95,23 @@ TEST_F(LanguageSelectorTest, aDeviceLanguageMissingFromTheButtonsIsStoredWithout
     EXPECT_EQ(focus().firstSelected(), sceneFirst);
     EXPECT_EQ(engine::Prefs::getString("lang"), "french");
     EXPECT_EQ(title(), "Bonjour");
+}
+
+// Without a first selection of the scene's, the focus lands on the device's
+// language or, when no button has it, on the first button.
+TEST_F(LanguageSelectorTest, withoutASceneSelectionALanguageButtonHasTheFocus) {
+    const struct {
+        const char* device;
+        std::size_t focused;
+    } cases[] = {{"spanish", 1}, {"german", 0}, {"french", 0}};
+    withSceneFirst = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        LanguageSelector& selector = screen(c.device, {{"english", "English"}, {"spanish", "Español"}});
+        SceneObject* expected = selector.ButtonsLang[c.focused].get();
+        EXPECT_EQ(focus().firstSelected(), expected);
+        EXPECT_EQ(focus().currentSelection(), expected);
+    }
 }
 
 TEST_F(LanguageSelectorTest, aLanguageWithoutTextsFallsBackToEnglishOnStartAndOnPress) {

@@ -1,5 +1,6 @@
 #include "app/headless/WorldDump.h"
 
+#include "engine/core/FieldWriter.h"
 #include "engine/core/World.h"
 
 #include <cerrno>
@@ -13,18 +14,47 @@ namespace {
 
 nlohmann::json vector3(engine::Vec3 v) { return nlohmann::json::array({v.x, v.y, v.z}); }
 
+// Collects one component's described fields as a JSON object.
+class JsonFieldWriter : public engine::FieldWriter {
+public:
+    void boolean(std::string_view name, bool value) override { m_fields[std::string(name)] = value; }
+    void integer(std::string_view name, long long value) override { m_fields[std::string(name)] = value; }
+    void number(std::string_view name, double value) override { m_fields[std::string(name)] = value; }
+    void text(std::string_view name, const std::string& value) override { m_fields[std::string(name)] = value; }
+    void vector(std::string_view name, engine::Vec3 value) override { m_fields[std::string(name)] = vector3(value); }
+    void rotation(std::string_view name, engine::Quat value) override {
+        m_fields[std::string(name)] = nlohmann::json::array({value.x, value.y, value.z, value.w});
+    }
+
+    nlohmann::json take() { return std::move(m_fields); }
+
+private:
+    nlohmann::json m_fields = nlohmann::json::object();
+};
+
+nlohmann::json describedFields(const engine::Component& component) {
+    JsonFieldWriter writer;
+    component.describe(writer);
+    return writer.take();
+}
+
 } // namespace
 
 nlohmann::json dumpWorld(const engine::World& world) {
     nlohmann::json objects = nlohmann::json::array();
     world.forEachObject([&](engine::SceneObject& object) {
         nlohmann::json components = nlohmann::json::array();
-        for (const auto& component : object.components()) components.push_back(component->className());
+        nlohmann::json fields = nlohmann::json::array();
+        for (const auto& component : object.components()) {
+            components.push_back(component->className());
+            fields.push_back(describedFields(*component));
+        }
         objects.push_back({{"path", object.path()},
                            {"active", object.activeInHierarchy()},
                            {"position", vector3(object.transform().position())},
                            {"euler", vector3(object.transform().eulerAngles())},
-                           {"components", std::move(components)}});
+                           {"components", std::move(components)},
+                           {"fields", std::move(fields)}});
     });
     return {{"frame", world.time().frameCount},
             {"time", world.time().sinceStart},

@@ -1,5 +1,6 @@
 #include "engine/nav/NavAgent.h"
 
+#include "engine/core/FieldWriter.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavigationSystem.h"
@@ -28,6 +29,16 @@ void NavAgent::onEnable() {
 
 void NavAgent::onDisable() {
     if (m_link.system) m_link.system->removeAgent(*this);
+}
+
+void NavAgent::describe(FieldWriter& out) const {
+    out.boolean("enabled", enabled());
+    out.boolean("isOnNavMesh", isOnNavMesh());
+    out.boolean("hasPath", hasPath());
+    out.boolean("isStopped", isStopped);
+    out.vector("destination", destination());
+    out.number("remainingDistance", remainingDistance());
+    out.vector("velocity", velocity());
 }
 
 } // namespace engine

@@ -47,6 +47,7 @@ public:
     bool pathPending() const;
     bool isOnNavMesh() const;
 
+    void describe(FieldWriter& out) const override;
     void onEnable() override;
     void onDisable() override;
 

@@ -1,5 +1,6 @@
 #include "engine/physics/CharacterCapsule.h"
 
+#include "engine/core/FieldWriter.h"
 #include "engine/core/World.h"
 #include "engine/physics/CapsuleMover.h"
 #include "engine/physics/PhysicsScene.h"
@@ -57,6 +58,12 @@ void CharacterCapsule::onEnable() {
 
 void CharacterCapsule::onDisable() {
     if (auto* system = world().findSystem<PhysicsSystem>()) system->scene().removeCapsule(*this);
+}
+
+void CharacterCapsule::describe(FieldWriter& out) const {
+    out.boolean("enabled", enabled());
+    out.boolean("isGrounded", m_grounded);
+    out.vector("velocity", m_velocity);
 }
 
 } // namespace engine

@@ -51,6 +51,7 @@ public:
     Vec3 worldCenter() const;
 
     ColliderShape shape() const override;
+    void describe(FieldWriter& out) const override;
     void onEnable() override;
     void onDisable() override;
 

@@ -23,6 +23,7 @@ struct ColorBlock {
 // them with the UI focus; the pointer reaches them through their graphics.
 class Selectable : public Component {
 public:
+    void describe(FieldWriter& out) const override;
     bool interactable = true;
     ColorBlock colors;
     // Tinted by the state; empty means the Graphic on this object.

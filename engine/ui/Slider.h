@@ -8,6 +8,7 @@ namespace engine {
 // slider's rectangle. The value is always clamped (and whole when asked).
 class Slider : public ComponentOf<Slider, Selectable> {
 public:
+    void describe(FieldWriter& out) const override;
     // Raised with the new value, only when the value changes.
     UiEvent<float> onValueChanged;
 

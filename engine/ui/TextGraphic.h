@@ -12,6 +12,7 @@ namespace engine {
 // widget understands turned into styled runs.
 class TextGraphic : public Graphic {
 public:
+    void describe(FieldWriter& out) const override;
     std::string text;
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;

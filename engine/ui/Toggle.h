@@ -7,6 +7,7 @@ namespace engine {
 // An on/off switch. The window shows the checkmark graphic only while on.
 class Toggle : public ComponentOf<Toggle, Selectable> {
 public:
+    void describe(FieldWriter& out) const override;
     // Raised with the new state, only when it changes.
     UiEvent<bool> onValueChanged;
     Ref<Graphic> checkmark;

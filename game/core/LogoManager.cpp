@@ -1,5 +1,6 @@
 #include "game/core/LogoManager.h"
 
+#include "engine/core/FieldWriter.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
 
@@ -29,6 +30,13 @@ void LogoManager::onFrame() {
         return;
     }
     Slider->setValue(async->progress());
+}
+
+void LogoManager::describe(engine::FieldWriter& out) const {
+    out.integer("mode", static_cast<int>(mode));
+    out.boolean("isLoadAsync", isLoadAsync);
+    out.boolean("hasOptions", hasOptions);
+    out.text("keyOptions", keyOptions);
 }
 
 } // namespace Tovrel::Utils::Logo

@@ -32,6 +32,7 @@ public:
     std::string keyOptions;
 
     void LoadLevel();
+    void describe(engine::FieldWriter& out) const override;
     void onFrame() override;
 };
 

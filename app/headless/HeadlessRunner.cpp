@@ -3,6 +3,9 @@
 #include "app/headless/RunGuard.h"
 #include "app/headless/WorldDump.h"
 #include "content/Content.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/physics/CharacterCapsule.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/ui/UiSystem.h"
 
@@ -93,7 +96,11 @@ HeadlessRunner::HeadlessRunner(const Options& options, const engine::WorldSettin
 
 void HeadlessRunner::step() {
     const double now = static_cast<double>(m_framesRun) * m_dt;
-    m_script.apply(*m_world, now + kTimeTolerance, [this](const std::string& path) { clickPath(*m_world, path); });
+    engine::InputScriptHandlers handlers;
+    handlers.click = [this](const std::string& path) { clickPath(*m_world, path); };
+    handlers.move = [this](const engine::InputAction& move) { movePath(*m_world, move); };
+    handlers.dump = [this](const std::string& file) { writeDump(*m_world, file); };
+    m_script.apply(*m_world, now + kTimeTolerance, handlers);
     m_world->frame(static_cast<float>(m_dt));
     ++m_framesRun;
 }
@@ -114,6 +121,27 @@ void clickPath(engine::World& world, const std::string& path) {
         return;
     }
     world.system<engine::UiSystem>().click(*target);
+}
+
+void movePath(engine::World& world, const engine::InputAction& move) {
+    engine::SceneObject* target = world.findPath(move.name);
+    if (!target) {
+        world.log().write(engine::LogLevel::Error, "Scripted move: no object at " + move.name);
+        return;
+    }
+    if (move.yaw) target->transform().setRotation(engine::Quat::angleAxis(*move.yaw, engine::Vec3::up()));
+    if (auto* body = target->getComponent<engine::RigidBody>(); body && body->isActiveAndEnabled()) {
+        body->setPosition(move.place);
+        body->setRotation(target->transform().rotation());
+        body->setVelocity(engine::Vec3::zero());
+        body->setAngularVelocity(engine::Vec3::zero());
+    }
+    if (auto* capsule = target->getComponent<engine::CharacterCapsule>())
+        capsule->teleport(move.place);
+    else
+        target->transform().setPosition(move.place);
+    if (auto* agent = target->getComponent<engine::NavAgent>(); agent && agent->isActiveAndEnabled())
+        agent->warp(move.place);
 }
 
 int runHeadless(const Options& options, const engine::WorldSettings& settings, const GameContent& content,

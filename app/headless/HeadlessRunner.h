@@ -48,6 +48,12 @@ void startScenes(engine::World& world, const Options& options, const GameContent
 // a path that finds nothing is logged and the run goes on.
 void clickPath(engine::World& world, const std::string& path);
 
+// A scripted "move PATH x y z [yaw]": puts the object there at once, turned
+// to the yaw (degrees about up) when given. A character capsule, rigid body
+// or navigation agent on it goes along without sweeping or steering there.
+// A path that finds nothing is logged and the run goes on.
+void movePath(engine::World& world, const engine::InputAction& move);
+
 // Seed, date, device language, log level and data folder (the user's data
 // folder when the command line names none).
 engine::WorldSettings worldSettings(const Options& options);

@@ -23,6 +23,13 @@ bool NavAgent::pathPending() const { return m_link.system && m_link.system->path
 
 bool NavAgent::isOnNavMesh() const { return m_link.crowdIndex >= 0; }
 
+bool NavAgent::warp(Vec3 position) {
+    transform().setPosition(position);
+    if (!m_link.system) return false;
+    m_link.system->unplace(*this);
+    return m_link.system->place(*this);
+}
+
 void NavAgent::onEnable() {
     if (auto* navigation = world().findSystem<NavigationSystem>()) navigation->addAgent(*this);
 }

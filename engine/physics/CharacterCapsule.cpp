@@ -52,6 +52,17 @@ bool CharacterCapsule::simpleMove(Vec3 velocity) {
     return m_grounded;
 }
 
+void CharacterCapsule::teleport(Vec3 position) {
+    transform().setPosition(position);
+    m_velocity = Vec3::zero();
+    m_fallVelocity = Vec3::zero();
+    m_flags = CollisionFlags::None;
+    m_grounded = false;
+    m_onWalkable = false;
+    auto* system = world().findSystem<PhysicsSystem>();
+    if (system && isActiveAndEnabled()) system->scene().placeCapsule(*this, worldCenter());
+}
+
 void CharacterCapsule::onEnable() {
     if (auto* system = world().findSystem<PhysicsSystem>()) system->scene().addCapsule(*this);
 }

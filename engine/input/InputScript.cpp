@@ -222,7 +222,9 @@ InputScriptPlayer::InputScriptPlayer(std::vector<InputAction> actions) : m_actio
 }
 
 void InputScriptPlayer::apply(World& world, double now, const std::function<void(const std::string& path)>& click) {
-    apply(world, now, InputScriptHandlers{click, {}, {}});
+    InputScriptHandlers handlers;
+    handlers.click = click;
+    apply(world, now, handlers);
 }
 
 namespace {
@@ -243,9 +245,17 @@ void InputScriptPlayer::apply(World& world, double now, const InputScriptHandler
         case InputActionKind::ButtonDown: world.system<VirtualInputSystem>().setButtonDown(action.name); break;
         case InputActionKind::ButtonUp: world.system<VirtualInputSystem>().setButtonUp(action.name); break;
         case InputActionKind::Axis: world.system<VirtualInputSystem>().setAxis(action.name, action.value); break;
-        case InputActionKind::TouchDown: world.system<InputSystem>().touchDown(action.fingerId, action.position); break;
-        case InputActionKind::TouchMove: world.system<InputSystem>().touchMove(action.fingerId, action.position); break;
-        case InputActionKind::TouchUp: world.system<InputSystem>().touchUp(action.fingerId); break;
+        case InputActionKind::TouchDown:
+            if (!handlers.touch || !handlers.touch(action))
+                world.system<InputSystem>().touchDown(action.fingerId, action.position);
+            break;
+        case InputActionKind::TouchMove:
+            if (!handlers.touch || !handlers.touch(action))
+                world.system<InputSystem>().touchMove(action.fingerId, action.position);
+            break;
+        case InputActionKind::TouchUp:
+            if (!handlers.touch || !handlers.touch(action)) world.system<InputSystem>().touchUp(action.fingerId);
+            break;
         case InputActionKind::Click:
             if (handlers.click)
                 handlers.click(action.name);

@@ -63,8 +63,10 @@ struct InputScriptError {
 std::variant<std::vector<InputAction>, InputScriptError> parseInputScript(std::string_view text);
 
 // Where the actions that are not input go. An action without its handler
-// is logged as a warning.
+// is logged as a warning. A touch handler sees each touch first (on-screen
+// controls); a touch it does not take goes to the input system.
 struct InputScriptHandlers {
+    std::function<bool(const InputAction& touch)> touch;
     std::function<void(const std::string& path)> click;
     std::function<void(const InputAction& move)> move;
     std::function<void(const std::string& file)> dump;

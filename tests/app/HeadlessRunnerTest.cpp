@@ -1,8 +1,10 @@
 #include "app/headless/HeadlessRunner.h"
 #include "app/headless/WorldDump.h"
 
+#include "app/window/TouchControls.h"
 #include "engine/core/Component.h"
 #include "engine/core/World.h"
+#include "engine/input/Controllers.h"
 #include "engine/input/Input.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/nav/NavAgent.h"
@@ -362,6 +364,38 @@ TEST_F(HeadlessRunnerTest, thePlaygroundDumpCarriesThePlayersFlagsAndThePanelTex
     EXPECT_EQ(fieldsOf("/Canvas/PanelHelp/Text", "Text")["shown"],
               fieldsOf("/Canvas/PanelHelp/Text", "TextoUI")["text"]);
     EXPECT_NE(fieldsOf("/Canvas/PanelHelp/Text", "Text")["shown"].get<std::string>().find("Space"), std::string::npos);
+}
+
+TEST_F(HeadlessRunnerTest, onAPhoneScriptedTouchesPressTheOnScreenControls) {
+    TouchControls controls;
+    controls.layout({1280.0f, 720.0f});
+    // Script points measure y from the bottom, the controls from the top.
+    auto scripted = [](engine::Vec2 point) { return std::to_string(point.x) + " " + std::to_string(720.0f - point.y); };
+    const engine::Vec2 stick = controls.stickBase().centre + engine::Vec2(controls.stickBase().radius, 0.0f);
+    const std::string script = "0 touch down 0 " + scripted(stick) + "\n0 touch down 1 " +
+                               scripted(controls.buttons()[0].area.centre) + "\n0 touch down 2 640 360\n";
+    struct Case {
+        engine::DeviceKind device;
+        bool tvMode;
+        bool pressesControls;
+    };
+    for (const Case& c : {Case{engine::DeviceKind::Desktop, false, false}, Case{engine::DeviceKind::Phone, false, true},
+                          Case{engine::DeviceKind::Tv, true, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.device));
+        Options options;
+        options.device = c.device;
+        options.inputFile = writeFile("touch.txt", script);
+        HeadlessRunner runner = makeRunner(options);
+        runner.step();
+        engine::World& world = runner.world();
+        EXPECT_EQ(world.device().isTvMode(), c.tvMode);
+        EXPECT_EQ(world.device().supportsTouch(), c.pressesControls);
+        engine::InputDevice& touchDevice = world.system<engine::ControllerSystem>().touchDevice();
+        EXPECT_EQ(touchDevice.direction().x > 0.9f, c.pressesControls);
+        EXPECT_EQ(touchDevice.action1().isPressed(), c.pressesControls);
+        // A touch off the controls, and on other devices every touch, stays a plain touch.
+        EXPECT_EQ(world.system<engine::InputSystem>().touchCount(), c.pressesControls ? 1 : 3);
+    }
 }
 
 TEST_F(HeadlessRunnerTest, runHeadlessCreatesTheDataFolderAndWritesTheDumpAtExit) {

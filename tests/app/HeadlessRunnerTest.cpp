@@ -376,20 +376,25 @@ TEST_F(HeadlessRunnerTest, onAPhoneScriptedTouchesPressTheOnScreenControls) {
                                scripted(controls.buttons()[0].area.centre) + "\n0 touch down 2 640 360\n";
     struct Case {
         engine::DeviceKind device;
+        bool controlsOn;
         bool tvMode;
+        bool touch;
         bool pressesControls;
     };
-    for (const Case& c : {Case{engine::DeviceKind::Desktop, false, false}, Case{engine::DeviceKind::Phone, false, true},
-                          Case{engine::DeviceKind::Tv, true, false}}) {
+    for (const Case& c : {Case{engine::DeviceKind::Desktop, true, false, false, false},
+                          Case{engine::DeviceKind::Phone, true, false, true, true},
+                          Case{engine::DeviceKind::Phone, false, false, true, false},
+                          Case{engine::DeviceKind::Tv, true, true, false, false}}) {
         SCOPED_TRACE(static_cast<int>(c.device));
         Options options;
         options.device = c.device;
         options.inputFile = writeFile("touch.txt", script);
         HeadlessRunner runner = makeRunner(options);
-        runner.step();
         engine::World& world = runner.world();
+        world.system<engine::ControllerSystem>().setTouchControlsEnabled(c.controlsOn);
+        runner.step();
         EXPECT_EQ(world.device().isTvMode(), c.tvMode);
-        EXPECT_EQ(world.device().supportsTouch(), c.pressesControls);
+        EXPECT_EQ(world.device().supportsTouch(), c.touch);
         engine::InputDevice& touchDevice = world.system<engine::ControllerSystem>().touchDevice();
         EXPECT_EQ(touchDevice.direction().x > 0.9f, c.pressesControls);
         EXPECT_EQ(touchDevice.action1().isPressed(), c.pressesControls);

@@ -142,6 +142,21 @@ void readMove(std::string_view rest, InputAction& action) {
     if (numbers == 4) action.yaw = *number<float>(fields[first + 3]);
 }
 
+// The actions whose last argument runs to the end of the line.
+void readRestOfLine(std::string_view verb, std::string_view rest, InputAction& action) {
+    if (verb == "click") {
+        action.kind = InputActionKind::Click;
+        action.name = objectPath(rest, "click");
+    } else if (verb == "move") {
+        action.kind = InputActionKind::Move;
+        readMove(rest, action);
+    } else {
+        action.kind = InputActionKind::Dump;
+        if (rest.empty()) throw LineError{"dump needs a file name"};
+        action.name = std::string(rest);
+    }
+}
+
 // Reads one line that is neither blank nor only a comment.
 InputAction parseLine(std::string_view line) {
     std::vector<std::string_view> head = split(line);
@@ -154,18 +169,7 @@ InputAction parseLine(std::string_view line) {
 
     if (head.size() > 1 && (head[1] == "click" || head[1] == "move" || head[1] == "dump")) {
         const std::size_t verbEnd = static_cast<std::size_t>(head[1].data() - line.data()) + head[1].size();
-        const std::string_view rest = withoutComment(line.substr(verbEnd));
-        if (head[1] == "click") {
-            action.kind = InputActionKind::Click;
-            action.name = objectPath(rest, "click");
-        } else if (head[1] == "move") {
-            action.kind = InputActionKind::Move;
-            readMove(rest, action);
-        } else {
-            action.kind = InputActionKind::Dump;
-            if (rest.empty()) throw LineError{"dump needs a file name"};
-            action.name = std::string(rest);
-        }
+        readRestOfLine(head[1], withoutComment(line.substr(verbEnd)), action);
         return action;
     }
 

@@ -58,8 +58,9 @@ struct InputScriptError {
 //   4.0 move /Player 10 0 -5 90   (the last three numbers x y z, or four: x y z yaw)
 //   5.0 dump out/at-five.json
 // '#' starts a comment; in click, move and dump lines only a '#' after
-// whitespace does, since paths and file names may hold one. Blank lines are allowed. The
-// actions come back in file order; the first bad line is the error.
+// whitespace does, since paths and file names may hold one. Blank lines are
+// allowed. The actions come back in file order; the first bad line is the
+// error.
 std::variant<std::vector<InputAction>, InputScriptError> parseInputScript(std::string_view text);
 
 // Where the actions that are not input go. An action without its handler
@@ -78,11 +79,11 @@ class InputScriptPlayer {
 public:
     explicit InputScriptPlayer(std::vector<InputAction> actions);
 
-    // Applies, once each, every action due at or before `now`, handing
-    // clicks, moves and dumps to the handlers.
-    void apply(World& world, double now, const InputScriptHandlers& handlers);
     // Applies, once each, every action due at or before `now`. Keys, buttons
-    // and touches then show in the next frame's input step; clicks go to `click`.
+    // and touches then show in the next frame's input step; clicks, moves
+    // and dumps go to the handlers.
+    void apply(World& world, double now, const InputScriptHandlers& handlers);
+    // The same with a click handler only.
     void apply(World& world, double now, const std::function<void(const std::string& path)>& click);
     bool finished() const { return m_next >= m_actions.size(); }
 

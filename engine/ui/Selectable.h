@@ -23,7 +23,6 @@ struct ColorBlock {
 // them with the UI focus; the pointer reaches them through their graphics.
 class Selectable : public Component {
 public:
-    void describe(FieldWriter& out) const override;
     bool interactable = true;
     ColorBlock colors;
     // Tinted by the state; empty means the Graphic on this object.
@@ -50,6 +49,7 @@ public:
     virtual void pointerDragged(Vec2 /*screenPoint*/) {}
     // The press ended over the widget; true when that did something.
     virtual bool pointerClicked() { return false; }
+    void describe(FieldWriter& out) const override;
 };
 
 } // namespace engine

@@ -8,7 +8,6 @@ namespace engine {
 // slider's rectangle. The value is always clamped (and whole when asked).
 class Slider : public ComponentOf<Slider, Selectable> {
 public:
-    void describe(FieldWriter& out) const override;
     // Raised with the new value, only when the value changes.
     UiEvent<float> onValueChanged;
 
@@ -28,6 +27,7 @@ public:
 
     void pointerPressed(Vec2 screenPoint) override { setFromPoint(screenPoint); }
     void pointerDragged(Vec2 screenPoint) override { setFromPoint(screenPoint); }
+    void describe(FieldWriter& out) const override;
 
 private:
     float clamped(float value) const;

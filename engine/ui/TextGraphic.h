@@ -12,7 +12,6 @@ namespace engine {
 // widget understands turned into styled runs.
 class TextGraphic : public Graphic {
 public:
-    void describe(FieldWriter& out) const override;
     std::string text;
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
@@ -25,6 +24,7 @@ public:
     virtual std::vector<TextRun> runs() const = 0;
     // The characters shown, markup left out.
     std::string displayedText() const;
+    void describe(FieldWriter& out) const override;
 };
 
 } // namespace engine

@@ -7,7 +7,6 @@ namespace engine {
 // An on/off switch. The window shows the checkmark graphic only while on.
 class Toggle : public ComponentOf<Toggle, Selectable> {
 public:
-    void describe(FieldWriter& out) const override;
     // Raised with the new state, only when it changes.
     UiEvent<bool> onValueChanged;
     Ref<Graphic> checkmark;
@@ -20,6 +19,7 @@ public:
     bool toggle();
 
     bool pointerClicked() override { return toggle(); }
+    void describe(FieldWriter& out) const override;
 
 private:
     bool m_isOn = true;

@@ -13,7 +13,6 @@ namespace veradell::game {
 // the pivot below it (pitch).
 class PlayerCamera : public engine::ComponentOf<PlayerCamera> {
 public:
-    void describe(engine::FieldWriter& out) const override;
     float RotationSpeed = 0.0f;      // turn rate factor; 0 or less turns at once
     float PositionSmoothDamp = 0.0f; // smoothing time of the follow motion, seconds
     engine::Ref<engine::Transform> Rig;
@@ -24,6 +23,7 @@ public:
     void SetPosition(engine::Vec3 position);
     // (pitch, yaw) in degrees.
     void SetControlRotation(engine::Vec2 controlRotation);
+    void describe(engine::FieldWriter& out) const override;
 };
 
 } // namespace veradell::game

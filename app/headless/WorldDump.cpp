@@ -4,6 +4,8 @@
 #include "engine/core/World.h"
 
 #include <cerrno>
+#include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
@@ -14,16 +16,27 @@ namespace {
 
 nlohmann::json vector3(engine::Vec3 v) { return nlohmann::json::array({v.x, v.y, v.z}); }
 
+// The double that prints as the float's shortest form: 0.1f is written 0.1,
+// not 0.10000000149011612.
+double shortest(float value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::strtod(std::string(text, result.ptr).c_str(), nullptr);
+}
+
 // Collects one component's described fields as a JSON object.
 class JsonFieldWriter : public engine::FieldWriter {
 public:
     void boolean(std::string_view name, bool value) override { m_fields[std::string(name)] = value; }
-    void integer(std::string_view name, long long value) override { m_fields[std::string(name)] = value; }
-    void number(std::string_view name, double value) override { m_fields[std::string(name)] = value; }
+    void integer(std::string_view name, int value) override { m_fields[std::string(name)] = value; }
+    void number(std::string_view name, float value) override { m_fields[std::string(name)] = shortest(value); }
     void text(std::string_view name, const std::string& value) override { m_fields[std::string(name)] = value; }
-    void vector(std::string_view name, engine::Vec3 value) override { m_fields[std::string(name)] = vector3(value); }
+    void vector(std::string_view name, engine::Vec3 value) override {
+        m_fields[std::string(name)] = nlohmann::json::array({shortest(value.x), shortest(value.y), shortest(value.z)});
+    }
     void rotation(std::string_view name, engine::Quat value) override {
-        m_fields[std::string(name)] = nlohmann::json::array({value.x, value.y, value.z, value.w});
+        m_fields[std::string(name)] =
+            nlohmann::json::array({shortest(value.x), shortest(value.y), shortest(value.z), shortest(value.w)});
     }
 
     nlohmann::json take() { return std::move(m_fields); }

@@ -16,8 +16,8 @@ public:
     virtual ~FieldWriter() = default;
 
     virtual void boolean(std::string_view name, bool value) = 0;
-    virtual void integer(std::string_view name, long long value) = 0;
-    virtual void number(std::string_view name, double value) = 0;
+    virtual void integer(std::string_view name, int value) = 0;
+    virtual void number(std::string_view name, float value) = 0;
     virtual void text(std::string_view name, const std::string& value) = 0;
     virtual void vector(std::string_view name, Vec3 value) = 0;
     virtual void rotation(std::string_view name, Quat value) = 0;

@@ -18,7 +18,7 @@ void AddSceneManager::onStart() {
 }
 
 void AddSceneManager::describe(engine::FieldWriter& out) const {
-    out.integer("ambienceTracks", static_cast<long long>(ambienceMusic.size()));
+    out.integer("ambienceTracks", static_cast<int>(ambienceMusic.size()));
 }
 
 } // namespace veradell::game

@@ -22,7 +22,7 @@ public:
     void describe(engine::FieldWriter& out) const override {
         out.boolean("on", true);
         out.integer("count", -3);
-        out.number("level", 0.25);
+        out.number("level", 0.1f);
         out.text("label", "fuel");
         out.vector("offset", {1.0f, 2.0f, 3.0f});
         out.rotation("turn", engine::Quat::identity());
@@ -52,6 +52,7 @@ TEST(WorldDump, eachComponentsFieldsFollowItsNameWithTheirTypes) {
     EXPECT_TRUE(gauge["count"].is_number_integer());
     EXPECT_EQ(gauge["count"], -3);
     EXPECT_TRUE(gauge["level"].is_number_float());
+    EXPECT_EQ(gauge["level"].dump(), "0.1"); // the float as written, not its double's tail
     EXPECT_EQ(gauge["label"], "fuel");
     EXPECT_EQ(gauge["offset"], nlohmann::json({1.0, 2.0, 3.0}));
     EXPECT_EQ(gauge["turn"], nlohmann::json({0.0, 0.0, 0.0, 1.0}));

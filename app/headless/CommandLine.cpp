@@ -44,6 +44,13 @@ std::optional<T> readNumber(const std::string& text) {
     return value;
 }
 
+std::optional<engine::DeviceKind> deviceKind(const std::string& name) {
+    if (name == "desktop") return engine::DeviceKind::Desktop;
+    if (name == "phone") return engine::DeviceKind::Phone;
+    if (name == "tv") return engine::DeviceKind::Tv;
+    return std::nullopt;
+}
+
 const std::vector<Flag>& flags() {
     static const std::vector<Flag> table = {
         {"--headless", "", "run without a window: fixed frame time, scripted input, log to stderr",
@@ -97,6 +104,13 @@ const std::vector<Flag>& flags() {
         {"--device-language", "NAME", "the device language, e.g. spanish (default: from the environment)",
          [](Options& o, const std::string& v) {
              o.deviceLanguage = v;
+             return std::string();
+         }},
+        {"--device", "KIND", "the device the run acts as: desktop, phone (touch) or tv (TV mode) (default desktop)",
+         [](Options& o, const std::string& v) {
+             std::optional<engine::DeviceKind> kind = deviceKind(v);
+             if (!kind) return "--device: " + quoted(v) + " is not one of desktop, phone, tv";
+             o.device = *kind;
              return std::string();
          }},
         {"--seed", "N", "the random seed (default 0)",

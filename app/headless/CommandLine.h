@@ -2,6 +2,7 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DeviceInfo.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -25,6 +26,7 @@ struct Options {
     std::optional<engine::DateTime> date;
     std::filesystem::path dataDir; // empty: the user's data folder
     std::string deviceLanguage;    // empty: from the environment
+    engine::DeviceKind device = engine::DeviceKind::Desktop;
     std::uint64_t seed = 0;
     engine::LogLevel logLevel = engine::LogLevel::Info;
     std::filesystem::path dumpFile; // empty: no dump

@@ -3,6 +3,10 @@
 #include "app/headless/RunGuard.h"
 #include "app/headless/WorldDump.h"
 #include "content/Content.h"
+#include "engine/input/Controllers.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/physics/CharacterCapsule.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/FileAccess.h"
 #include "engine/ui/UiSystem.h"
@@ -51,6 +55,7 @@ std::string sceneNotDefined(const engine::World& world, const std::string& scene
 } // namespace
 
 void startScenes(engine::World& world, const Options& options, const GameContent& content) {
+    world.device().setKind(options.device);
     content.registerScenes(world);
     const std::string scene = options.scene.empty() ? content.startScene : options.scene;
     if (!world.scenes().isDefined(scene)) throw SetupError(sceneNotDefined(world, scene, !options.scene.empty()));
@@ -98,9 +103,39 @@ HeadlessRunner::HeadlessRunner(const Options& options, const engine::WorldSettin
 
 void HeadlessRunner::step() {
     const double now = static_cast<double>(m_framesRun) * m_dt;
-    m_script.apply(*m_world, now + kTimeTolerance, [this](const std::string& path) { clickPath(*m_world, path); });
+    const engine::DeviceInfo& device = m_world->device();
+    m_touchControls.layout({static_cast<float>(device.screenWidth()), static_cast<float>(device.screenHeight())});
+    engine::InputScriptHandlers handlers;
+    handlers.touch = [this](const engine::InputAction& touch) { return pressTouchControls(touch); };
+    handlers.click = [this](const std::string& path) { clickPath(*m_world, path); };
+    handlers.move = [this](const engine::InputAction& move) { movePath(*m_world, move); };
+    handlers.dump = [this](const std::string& file) { writeDump(*m_world, file); };
+    m_script.apply(*m_world, now + kTimeTolerance, handlers);
+    feedTouchControls();
     m_world->frame(static_cast<float>(m_dt));
     ++m_framesRun;
+}
+
+// Script points have the input system's origin at the bottom left; the
+// controls measure from the top left.
+bool HeadlessRunner::pressTouchControls(const engine::InputAction& touch) {
+    if (!m_world->device().supportsTouch()) return false;
+    const engine::ControllerSystem& controllers = m_world->system<engine::ControllerSystem>();
+    const bool on = controllers.enabled() && controllers.touchControlsEnabled();
+    const engine::Vec2 point(touch.position.x, static_cast<float>(m_world->device().screenHeight()) - touch.position.y);
+    switch (touch.kind) {
+    case engine::InputActionKind::TouchDown: return on && m_touchControls.pointerDown(touch.fingerId, point);
+    case engine::InputActionKind::TouchMove: return m_touchControls.pointerMove(touch.fingerId, point);
+    case engine::InputActionKind::TouchUp: return m_touchControls.pointerUp(touch.fingerId);
+    default: return false;
+    }
+}
+
+void HeadlessRunner::feedTouchControls() {
+    if (!m_world->device().supportsTouch()) return;
+    engine::ControllerSystem& controllers = m_world->system<engine::ControllerSystem>();
+    if (!controllers.enabled() || !controllers.touchControlsEnabled()) m_touchControls.releaseAll();
+    m_touchControls.feed(controllers.touchDevice(), controllers.tick() + 1, 0.0f);
 }
 
 bool HeadlessRunner::finished() const {
@@ -119,6 +154,27 @@ void clickPath(engine::World& world, const std::string& path) {
         return;
     }
     world.system<engine::UiSystem>().click(*target);
+}
+
+void movePath(engine::World& world, const engine::InputAction& move) {
+    engine::SceneObject* target = world.findPath(move.name);
+    if (!target) {
+        world.log().write(engine::LogLevel::Error, "Scripted move: no object at " + move.name);
+        return;
+    }
+    if (move.yaw) target->transform().setRotation(engine::Quat::angleAxis(*move.yaw, engine::Vec3::up()));
+    if (auto* body = target->getComponent<engine::RigidBody>(); body && body->isActiveAndEnabled()) {
+        body->setPosition(move.place);
+        body->setRotation(target->transform().rotation());
+        body->setVelocity(engine::Vec3::zero());
+        body->setAngularVelocity(engine::Vec3::zero());
+    }
+    if (auto* capsule = target->getComponent<engine::CharacterCapsule>())
+        capsule->teleport(move.place);
+    else
+        target->transform().setPosition(move.place);
+    if (auto* agent = target->getComponent<engine::NavAgent>(); agent && agent->isActiveAndEnabled())
+        agent->warp(move.place);
 }
 
 int runHeadless(const Options& options, const engine::WorldSettings& settings, const GameContent& content,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/headless/CommandLine.h"
+#include "app/window/TouchControls.h"
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
 
@@ -44,13 +45,20 @@ void checkOutputFiles(const Options& options);
 // Creates the data folder the settings name; SetupError when it cannot.
 void ensureDataFolder(const Options& options, const engine::WorldSettings& settings);
 
-// Defines the content's scenes and loads the one the command line names (or
-// the start scene); SetupError when no scene has that name.
+// Sets the device kind the command line names, defines the content's scenes
+// and loads the one the command line names (or the start scene); SetupError
+// when no scene has that name.
 void startScenes(engine::World& world, const Options& options, const GameContent& content);
 
 // A scripted "click PATH": clicks the button or toggle at that object path;
 // a path that finds nothing is logged and the run goes on.
 void clickPath(engine::World& world, const std::string& path);
+
+// A scripted "move PATH x y z [yaw]": puts the object there at once, turned
+// to the yaw (degrees about up) when given. A character capsule, rigid body
+// or navigation agent on it goes along without sweeping or steering there.
+// A path that finds nothing is logged and the run goes on.
+void movePath(engine::World& world, const engine::InputAction& move);
 
 // Seed, date, device language, log level and data folder (the user's data
 // folder when the command line names none).
@@ -58,7 +66,8 @@ engine::WorldSettings worldSettings(const Options& options);
 
 // A headless run, stepped a frame at a time. Before frame i it plays the
 // scripted input due by i × dt, game seconds from the start of the run, then
-// runs the frame at the fixed dt.
+// runs the frame at the fixed dt. On a phone, scripted touches press the
+// on-screen controls while they are on, as fingers would.
 class HeadlessRunner {
 public:
     // Reads the input file, creates the data folder, makes the world, defines
@@ -74,11 +83,15 @@ public:
     void run();
 
 private:
+    bool pressTouchControls(const engine::InputAction& touch);
+    void feedTouchControls();
+
     double m_dt;
     std::optional<std::uint64_t> m_frameLimit;
     engine::InputScriptPlayer m_script;
     std::unique_ptr<engine::World> m_world;
     std::uint64_t m_framesRun = 0;
+    TouchControls m_touchControls;
 };
 
 // A whole run, ending with the dump when one is asked for. Problems go to

@@ -11,10 +11,12 @@ class World;
 namespace app {
 
 // {"frame", "time", "scene", "objects": [{"path", "active", "position",
-// "euler", "components"}]} for every object of the loaded scenes and of the
-// scene kept across loads, in hierarchy order. "active" is active in the
-// hierarchy; position and euler angles are in world space; components are
-// class names in attachment order. Takes the world mutably only because its
+// "euler", "components", "fields"}]} for every object of the loaded scenes
+// and of the scene kept across loads, in hierarchy order. "active" is active
+// in the hierarchy; position and euler angles are in world space; components
+// are class names in attachment order, and fields[i] is the object of what
+// components[i] describes of itself (booleans, integers, numbers, strings,
+// vectors as [x, y, z], rotations as [x, y, z, w]). Takes the world mutably only because its
 // scene manager has no const access.
 nlohmann::json dumpWorld(const engine::World& world);
 

@@ -209,8 +209,11 @@ void WindowRunner::draw() {
     m_painter->paint(world.system<engine::UiSystem>(), *ImGui::GetBackgroundDrawList(), screen);
     const auto& controllers = world.system<engine::ControllerSystem>();
     // On a desktop without a touch screen the on-screen controls would only
-    // hide the game: they appear once a touch device exists or a finger lands.
-    const bool touchPossible = m_touchSeen || SDL_GetNumTouchDevices() > 0;
+    // hide the game: they appear once a touch device exists or a finger lands,
+    // always on a phone and never on a TV.
+    const engine::DeviceInfo& device = world.device();
+    const bool touchPossible =
+        device.supportsTouch() || (!device.isTvMode() && (m_touchSeen || SDL_GetNumTouchDevices() > 0));
     if (touchPossible && controllers.enabled() && controllers.touchControlsEnabled())
         m_painter->paintTouchControls(m_controls, *ImGui::GetForegroundDrawList());
     m_overlay->paint(*ImGui::GetForegroundDrawList(), *m_fonts, world, m_scene->drawCalls(), screen.x);

@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationController.h"
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/core/FieldWriter.h"
 #include "engine/core/Format.h"
 #include "engine/core/World.h"
 #include "engine/math/Scalar.h"
@@ -379,6 +380,12 @@ void AnimationController::onCreate() {
 
 void AnimationController::onDestroy() {
     if (auto* system = world().findSystem<AnimationSystem>()) system->remove(*this);
+}
+
+void AnimationController::describe(FieldWriter& out) const {
+    out.boolean("enabled", enabled());
+    out.text("state", currentStateName());
+    out.number("normalizedTime", currentNormalizedTime());
 }
 
 } // namespace engine

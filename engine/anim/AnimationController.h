@@ -98,6 +98,7 @@ public:
     // One update; called by the AnimationSystem.
     void advance(float delta);
 
+    void describe(FieldWriter& out) const override;
     void onCreate() override;
     void onDestroy() override;
 

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/FieldWriter.h"
 #include "engine/core/World.h"
 #include "engine/math/Scalar.h"
 
@@ -93,6 +94,13 @@ void AudioSource::onDisable() { stop(); }
 
 void AudioSource::onDestroy() {
     if (auto* audio = world().findSystem<AudioSystem>()) audio->unregisterSource(*this);
+}
+
+void AudioSource::describe(FieldWriter& out) const {
+    out.text("clip", clip ? clip->name : std::string());
+    out.boolean("isPlaying", isPlaying());
+    out.number("volume", volume);
+    out.boolean("loop", loop);
 }
 
 } // namespace engine

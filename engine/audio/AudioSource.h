@@ -56,6 +56,7 @@ public:
     // clock that now reads `dspTime`.
     void advance(double seconds, double dspTime);
 
+    void describe(FieldWriter& out) const override;
     void onCreate() override;
     void onEnable() override;
     void onDisable() override;

@@ -15,6 +15,7 @@ namespace engine {
 
 class Camera;
 class Collider;
+class FieldWriter;
 class RenderTexture;
 class SceneObject;
 class Transform;
@@ -66,6 +67,8 @@ public:
     virtual std::unique_ptr<Component> clone() const = 0;
     virtual std::uint32_t callbackBits() const = 0;
     virtual int executionOrder() const = 0;
+    // Writes the public state worth checking from outside (flags, counters, texts).
+    virtual void describe(FieldWriter&) const {}
 
     virtual void onCreate() {}
     virtual void onStart() {}

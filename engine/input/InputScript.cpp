@@ -116,16 +116,52 @@ void readMouse(const std::vector<std::string_view>& args, InputAction& action) {
     action.position = {requireNumber<float>(args[1], "x"), requireNumber<float>(args[2], "y")};
 }
 
-// The path runs to a '#' that follows whitespace, or to the end of the line.
-std::string clickPath(std::string_view rest) {
+// The text up to a '#' that follows whitespace, trimmed.
+std::string_view withoutComment(std::string_view rest) {
     for (std::size_t i = 0; i < rest.size(); ++i)
         if (rest[i] == '#' && (i == 0 || isSpace(rest[i - 1]))) {
             rest = rest.substr(0, i);
             break;
         }
-    rest = trim(rest);
-    if (rest.empty() || rest.front() != '/') throw LineError{"click needs an absolute object path (starting with '/')"};
-    return std::string(rest);
+    return trim(rest);
+}
+
+std::string objectPath(std::string_view text, std::string_view verb) {
+    if (text.empty() || text.front() != '/')
+        throw LineError{std::string(verb) + " needs an absolute object path (starting with '/')"};
+    return std::string(text);
+}
+
+// "PATH x y z [yaw]": the trailing numbers, four at most, are the pose, so
+// the path may hold spaces.
+void readMove(std::string_view rest, InputAction& action) {
+    const std::vector<std::string_view> fields = split(rest);
+    std::size_t numbers = 0;
+    while (numbers < 4 && numbers < fields.size() && number<float>(fields[fields.size() - 1 - numbers])) ++numbers;
+    if (numbers < 3 || numbers == fields.size())
+        throw LineError{"move needs an object path, x, y and z, and may end with a yaw"};
+    const std::size_t first = fields.size() - numbers;
+    const std::size_t pathEnd =
+        static_cast<std::size_t>(fields[first - 1].data() - rest.data()) + fields[first - 1].size();
+    action.name = objectPath(rest.substr(0, pathEnd), "move");
+    action.place = {*number<float>(fields[first]), *number<float>(fields[first + 1]),
+                    *number<float>(fields[first + 2])};
+    if (numbers == 4) action.yaw = *number<float>(fields[first + 3]);
+}
+
+// The actions whose last argument runs to the end of the line.
+void readRestOfLine(std::string_view verb, std::string_view rest, InputAction& action) {
+    if (verb == "click") {
+        action.kind = InputActionKind::Click;
+        action.name = objectPath(rest, "click");
+    } else if (verb == "move") {
+        action.kind = InputActionKind::Move;
+        readMove(rest, action);
+    } else {
+        action.kind = InputActionKind::Dump;
+        if (rest.empty()) throw LineError{"dump needs a file name"};
+        action.name = std::string(rest);
+    }
 }
 
 // Reads one line that is neither blank nor only a comment.
@@ -138,10 +174,9 @@ InputAction parseLine(std::string_view line) {
     if (*time < 0.0) throw LineError{"time " + std::string(timeField) + " is negative"};
     action.time = *time;
 
-    if (head.size() > 1 && head[1] == "click") {
-        action.kind = InputActionKind::Click;
+    if (head.size() > 1 && (head[1] == "click" || head[1] == "move" || head[1] == "dump")) {
         const std::size_t verbEnd = static_cast<std::size_t>(head[1].data() - line.data()) + head[1].size();
-        action.name = clickPath(line.substr(verbEnd));
+        readRestOfLine(head[1], withoutComment(line.substr(verbEnd)), action);
         return action;
     }
 
@@ -167,7 +202,7 @@ InputAction parseLine(std::string_view line) {
         readMouse(args, action);
     } else {
         throw LineError{"unknown action '" + std::string(verb) +
-                        "' (expected key, button, axis, touch, mouse or click)"};
+                        "' (expected key, button, axis, touch, mouse, click, move or dump)"};
     }
     return action;
 }
@@ -200,6 +235,21 @@ InputScriptPlayer::InputScriptPlayer(std::vector<InputAction> actions) : m_actio
 }
 
 void InputScriptPlayer::apply(World& world, double now, const std::function<void(const std::string& path)>& click) {
+    InputScriptHandlers handlers;
+    handlers.click = click;
+    apply(world, now, handlers);
+}
+
+namespace {
+
+void unhandled(World& world, const InputAction& action, std::string_view verb) {
+    world.log().write(LogLevel::Warning, "Input script line " + std::to_string(action.line) + ": nothing handles the " +
+                                             std::string(verb) + " '" + action.name + "'");
+}
+
+} // namespace
+
+void InputScriptPlayer::apply(World& world, double now, const InputScriptHandlers& handlers) {
     for (; m_next < m_actions.size() && m_actions[m_next].time <= now; ++m_next) {
         const InputAction& action = m_actions[m_next];
         switch (action.kind) {
@@ -208,16 +258,35 @@ void InputScriptPlayer::apply(World& world, double now, const std::function<void
         case InputActionKind::ButtonDown: world.system<VirtualInputSystem>().setButtonDown(action.name); break;
         case InputActionKind::ButtonUp: world.system<VirtualInputSystem>().setButtonUp(action.name); break;
         case InputActionKind::Axis: world.system<VirtualInputSystem>().setAxis(action.name, action.value); break;
-        case InputActionKind::TouchDown: world.system<InputSystem>().touchDown(action.fingerId, action.position); break;
-        case InputActionKind::TouchMove: world.system<InputSystem>().touchMove(action.fingerId, action.position); break;
-        case InputActionKind::TouchUp: world.system<InputSystem>().touchUp(action.fingerId); break;
+        case InputActionKind::TouchDown:
+            if (!handlers.touch || !handlers.touch(action))
+                world.system<InputSystem>().touchDown(action.fingerId, action.position);
+            break;
+        case InputActionKind::TouchMove:
+            if (!handlers.touch || !handlers.touch(action))
+                world.system<InputSystem>().touchMove(action.fingerId, action.position);
+            break;
+        case InputActionKind::TouchUp:
+            if (!handlers.touch || !handlers.touch(action)) world.system<InputSystem>().touchUp(action.fingerId);
+            break;
         case InputActionKind::MouseMove: world.system<InputSystem>().moveMouseBy(action.position); break;
         case InputActionKind::Click:
-            if (click)
-                click(action.name);
+            if (handlers.click)
+                handlers.click(action.name);
             else
-                world.log().write(LogLevel::Warning, "Input script line " + std::to_string(action.line) +
-                                                         ": nothing handles the click on '" + action.name + "'");
+                unhandled(world, action, "click on");
+            break;
+        case InputActionKind::Move:
+            if (handlers.move)
+                handlers.move(action);
+            else
+                unhandled(world, action, "move of");
+            break;
+        case InputActionKind::Dump:
+            if (handlers.dump)
+                handlers.dump(action.name);
+            else
+                unhandled(world, action, "dump to");
             break;
         }
     }

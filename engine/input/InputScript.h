@@ -2,9 +2,11 @@
 
 #include "engine/input/Key.h"
 #include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -24,18 +26,22 @@ enum class InputActionKind {
     TouchMove,
     TouchUp,
     MouseMove,
-    Click
+    Click,
+    Move,
+    Dump
 };
 
 // One line of an input script.
 struct InputAction {
     double time = 0.0; // game seconds from the start of the run
     InputActionKind kind = InputActionKind::KeyDown;
-    Key key = Key::A;   // key actions
-    std::string name;   // button or axis name; the object path of a click
-    float value = 0.0f; // axis value
-    int fingerId = 0;   // touch actions
-    Vec2 position;      // touch down and move, screen pixels; the mouse's motion
+    Key key = Key::A;         // key actions
+    std::string name;         // button or axis name; the object path of a click or move; the dump's file
+    float value = 0.0f;       // axis value
+    int fingerId = 0;         // touch actions
+    Vec2 position;            // touch down and move, screen pixels; the mouse's motion
+    Vec3 place;               // move: the world position
+    std::optional<float> yaw; // move: degrees about up, when given
     int line = 0;
 };
 
@@ -51,10 +57,23 @@ struct InputScriptError {
 //   2.0 touch down 0 640 360  (finger id, x, y; touch move; touch up takes only the id)
 //   2.5 mouse move 40 -10     (the mouse's motion in pixels, y up)
 //   3.0 click /Canvas/PanelPause/Button Save
-// '#' starts a comment; in a click line only a '#' after whitespace does,
-// since the rest of the line is the path. Blank lines are allowed. The
-// actions come back in file order; the first bad line is the error.
+//   4.0 move /Player 10 0 -5 90   (the last three numbers x y z, or four: x y z yaw)
+//   5.0 dump out/at-five.json
+// '#' starts a comment; in click, move and dump lines only a '#' after
+// whitespace does, since paths and file names may hold one. Blank lines are
+// allowed. The actions come back in file order; the first bad line is the
+// error.
 std::variant<std::vector<InputAction>, InputScriptError> parseInputScript(std::string_view text);
+
+// Where the actions that are not input go. An action without its handler
+// is logged as a warning. A touch handler sees each touch first (on-screen
+// controls); a touch it does not take goes to the input system.
+struct InputScriptHandlers {
+    std::function<bool(const InputAction& touch)> touch;
+    std::function<void(const std::string& path)> click;
+    std::function<void(const InputAction& move)> move;
+    std::function<void(const std::string& file)> dump;
+};
 
 // Plays parsed actions into a world's input systems, in time order (actions
 // at the same time in file order).
@@ -63,7 +82,10 @@ public:
     explicit InputScriptPlayer(std::vector<InputAction> actions);
 
     // Applies, once each, every action due at or before `now`. Keys, buttons
-    // and touches then show in the next frame's input step; clicks go to `click`.
+    // and touches then show in the next frame's input step; clicks, moves
+    // and dumps go to the handlers.
+    void apply(World& world, double now, const InputScriptHandlers& handlers);
+    // The same with a click handler only.
     void apply(World& world, double now, const std::function<void(const std::string& path)>& click);
     bool finished() const { return m_next >= m_actions.size(); }
 

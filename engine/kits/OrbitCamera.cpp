@@ -1,5 +1,6 @@
 #include "engine/kits/OrbitCamera.h"
 
+#include "engine/core/FieldWriter.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/VirtualInput.h"
@@ -67,6 +68,13 @@ void OrbitCamera::onAfterFrame() {
         const Transform& p = pivotTransform();
         view->setPositionAndRotation(p.position() + p.rotation() * Vec3(0.0f, 0.0f, -distance), p.rotation());
     }
+}
+
+void OrbitCamera::describe(FieldWriter& out) const {
+    out.boolean("enabled", enabled());
+    out.number("yaw", m_yaw);
+    out.number("pitch", m_pitch);
+    out.number("distance", distance);
 }
 
 } // namespace engine

@@ -39,6 +39,7 @@ public:
     // Where the pivot turns around, and the direction the camera is pushed back along.
     Transform& pivotTransform() const { return pivot ? *pivot : transform(); }
 
+    void describe(FieldWriter& out) const override;
     void onStart() override;
     void onAfterFrame() override;
 

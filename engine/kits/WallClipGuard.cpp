@@ -1,5 +1,6 @@
 #include "engine/kits/WallClipGuard.h"
 
+#include "engine/core/FieldWriter.h"
 #include "engine/core/World.h"
 #include "engine/kits/OrbitCamera.h"
 #include "engine/math/Scalar.h"
@@ -44,6 +45,11 @@ void WallClipGuard::onAfterFrame() {
         m_distance = math::smoothDamp(m_distance, goal, m_velocity, returnTime, math::kInfinity, world().time().delta);
     }
     rig->camera->setPosition(origin + back * m_distance);
+}
+
+void WallClipGuard::describe(FieldWriter& out) const {
+    out.number("currentDistance", m_distance);
+    out.boolean("isProtecting", m_protecting);
 }
 
 } // namespace engine

@@ -37,6 +37,7 @@ public:
     // Something was in the way in the last frame.
     bool isProtecting() const { return m_protecting; }
 
+    void describe(FieldWriter& out) const override;
     void onEnable() override;
     void onAfterFrame() override;
 

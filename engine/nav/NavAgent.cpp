@@ -1,5 +1,6 @@
 #include "engine/nav/NavAgent.h"
 
+#include "engine/core/FieldWriter.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavigationSystem.h"
@@ -22,12 +23,29 @@ bool NavAgent::pathPending() const { return m_link.system && m_link.system->path
 
 bool NavAgent::isOnNavMesh() const { return m_link.crowdIndex >= 0; }
 
+bool NavAgent::warp(Vec3 position) {
+    transform().setPosition(position);
+    if (!m_link.system) return false;
+    m_link.system->unplace(*this);
+    return m_link.system->place(*this);
+}
+
 void NavAgent::onEnable() {
     if (auto* navigation = world().findSystem<NavigationSystem>()) navigation->addAgent(*this);
 }
 
 void NavAgent::onDisable() {
     if (m_link.system) m_link.system->removeAgent(*this);
+}
+
+void NavAgent::describe(FieldWriter& out) const {
+    out.boolean("enabled", enabled());
+    out.boolean("isOnNavMesh", isOnNavMesh());
+    out.boolean("hasPath", hasPath());
+    out.boolean("isStopped", isStopped);
+    out.vector("destination", destination());
+    out.number("remainingDistance", remainingDistance());
+    out.vector("velocity", velocity());
 }
 
 } // namespace engine

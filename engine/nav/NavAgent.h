@@ -46,7 +46,12 @@ public:
     // From setDestination until the crowd has planned the path.
     bool pathPending() const;
     bool isOnNavMesh() const;
+    // Puts the object at position and the agent on the mesh there at once,
+    // at rest, keeping its destination (planned anew from there). False when
+    // no mesh lies near the position; the object moves anyway.
+    bool warp(Vec3 position);
 
+    void describe(FieldWriter& out) const override;
     void onEnable() override;
     void onDisable() override;
 

@@ -1,5 +1,6 @@
 #include "engine/physics/CharacterCapsule.h"
 
+#include "engine/core/FieldWriter.h"
 #include "engine/core/World.h"
 #include "engine/physics/CapsuleMover.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -51,12 +52,29 @@ bool CharacterCapsule::simpleMove(Vec3 velocity) {
     return m_grounded;
 }
 
+void CharacterCapsule::teleport(Vec3 position) {
+    transform().setPosition(position);
+    m_velocity = Vec3::zero();
+    m_fallVelocity = Vec3::zero();
+    m_flags = CollisionFlags::None;
+    m_grounded = false;
+    m_onWalkable = false;
+    auto* system = world().findSystem<PhysicsSystem>();
+    if (system && isActiveAndEnabled()) system->scene().placeCapsule(*this, worldCenter());
+}
+
 void CharacterCapsule::onEnable() {
     if (auto* system = world().findSystem<PhysicsSystem>()) system->scene().addCapsule(*this);
 }
 
 void CharacterCapsule::onDisable() {
     if (auto* system = world().findSystem<PhysicsSystem>()) system->scene().removeCapsule(*this);
+}
+
+void CharacterCapsule::describe(FieldWriter& out) const {
+    out.boolean("enabled", enabled());
+    out.boolean("isGrounded", m_grounded);
+    out.vector("velocity", m_velocity);
 }
 
 } // namespace engine

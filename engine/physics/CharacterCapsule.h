@@ -41,6 +41,10 @@ public:
     // builds up while the capsule does not stand on walkable ground; the
     // vertical part of velocity is ignored. Returns isGrounded().
     bool simpleMove(Vec3 velocity);
+    // Puts the object at position at once, with no sweep: nothing between
+    // here and there is hit. The capsule comes to rest there, not grounded
+    // until its next move.
+    void teleport(Vec3 position);
 
     // The last move hit something below the capsule's lower sphere centre.
     bool isGrounded() const { return m_grounded; }
@@ -51,6 +55,7 @@ public:
     Vec3 worldCenter() const;
 
     ColliderShape shape() const override;
+    void describe(FieldWriter& out) const override;
     void onEnable() override;
     void onDisable() override;
 

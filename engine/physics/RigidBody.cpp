@@ -1,5 +1,6 @@
 #include "engine/physics/RigidBody.h"
 
+#include "engine/core/FieldWriter.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/bullet/PhysicsScene.h"
@@ -86,6 +87,14 @@ void RigidBody::onEnable() {
 
 void RigidBody::onDisable() {
     if (auto* system = world().findSystem<PhysicsSystem>()) system->scene().removeBody(*this);
+}
+
+void RigidBody::describe(FieldWriter& out) const {
+    out.number("mass", mass);
+    out.boolean("isKinematic", isKinematic);
+    out.boolean("useGravity", useGravity);
+    out.vector("velocity", velocity());
+    out.boolean("isSleeping", isSleeping());
 }
 
 } // namespace engine

@@ -78,6 +78,7 @@ public:
     void wakeUp();
     void sleep();
 
+    void describe(FieldWriter& out) const override;
     void onEnable() override;
     void onDisable() override;
 

@@ -9,6 +9,10 @@
 
 namespace engine {
 
+// What kind of device a run is on: a phone has a touch screen and shows the
+// on-screen controls, a TV box runs in TV mode without touch.
+enum class DeviceKind { Desktop, Phone, Tv };
+
 // What the game asks of the device it runs on. The program fills the
 // settable parts from the command line; the rest are desktop answers.
 class DeviceInfo {
@@ -37,8 +41,12 @@ public:
     int screenHeight() const { return m_screenHeight; }
     void setScreenSize(int width, int height);
 
+    DeviceKind kind() const { return m_kind; }
+    void setKind(DeviceKind kind) { m_kind = kind; }
+
     bool supportsVibration() const { return false; }
-    bool isTvMode() const { return false; }
+    bool isTvMode() const { return m_kind == DeviceKind::Tv; }
+    bool supportsTouch() const { return m_kind == DeviceKind::Phone; }
 
     const std::filesystem::path& dataFolder() const { return m_dataFolder; }
     void setDataFolder(std::filesystem::path folder) { m_dataFolder = std::move(folder); }
@@ -66,6 +74,7 @@ public:
     int reclaimMemoryCalls() const { return m_reclaimMemoryCalls; }
 
 private:
+    DeviceKind m_kind = DeviceKind::Desktop;
     std::string m_language;
     int m_screenWidth = 1280;
     int m_screenHeight = 720;

@@ -21,6 +21,7 @@ int Device::screenWidth() { return device().screenWidth(); }
 int Device::screenHeight() { return device().screenHeight(); }
 bool Device::supportsVibration() { return device().supportsVibration(); }
 bool Device::isTvMode() { return device().isTvMode(); }
+bool Device::supportsTouch() { return device().supportsTouch(); }
 std::filesystem::path Device::dataFolder() { return device().dataFolder(); }
 std::string Device::appVersion() { return DeviceInfo::appVersion(); }
 DateTime Device::now() { return World::current().clock().now(); }

@@ -22,6 +22,7 @@ struct Device {
     static int screenHeight();
     static bool supportsVibration();
     static bool isTvMode();
+    static bool supportsTouch();
     static std::filesystem::path dataFolder();
     static std::string appVersion();
     static DateTime now();

@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 
+#include "engine/core/FieldWriter.h"
 #include "engine/core/World.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/render/RenderSystem.h"
@@ -75,6 +76,15 @@ void Camera::onCreate() {
 
 void Camera::onDestroy() {
     if (auto* render = world().findSystem<RenderSystem>()) render->unregisterCamera(*this);
+}
+
+void Camera::describe(FieldWriter& out) const {
+    out.boolean("enabled", enabled());
+    out.boolean("isMain", main() == this);
+    out.number("fieldOfView", fieldOfView);
+    out.number("nearClip", nearClip);
+    out.number("farClip", farClip);
+    out.boolean("orthographic", orthographic);
 }
 
 } // namespace engine

@@ -60,6 +60,7 @@ public:
     // The camera whose draw hooks are running, else null.
     static Camera* current();
 
+    void describe(FieldWriter& out) const override;
     void onCreate() override;
     void onDestroy() override;
 

@@ -21,6 +21,7 @@ public:
     LightShadows shadows = LightShadows::None;
     ShadowResolution shadowResolution = ShadowResolution::Medium;
 
+    void describe(FieldWriter& out) const override;
     void onCreate() override;
     void onDestroy() override;
 };

@@ -1,5 +1,6 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/core/FieldWriter.h"
 #include "engine/core/World.h"
 #include "engine/ui/UiSystem.h"
 
@@ -28,5 +29,7 @@ Graphic* Selectable::target() const {
     if (Graphic* graphic = targetGraphic.get()) return graphic;
     return getComponent<Graphic>();
 }
+
+void Selectable::describe(FieldWriter& out) const { out.boolean("interactable", interactable); }
 
 } // namespace engine

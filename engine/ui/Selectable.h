@@ -49,6 +49,7 @@ public:
     virtual void pointerDragged(Vec2 /*screenPoint*/) {}
     // The press ended over the widget; true when that did something.
     virtual bool pointerClicked() { return false; }
+    void describe(FieldWriter& out) const override;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/ui/Slider.h"
 
+#include "engine/core/FieldWriter.h"
 #include "engine/core/World.h"
 #include "engine/math/Scalar.h"
 #include "engine/ui/RectTransform.h"
@@ -52,6 +53,13 @@ void Slider::setFromPoint(Vec2 screenPoint) {
     const UiRect area = rect->screenRect(ui->screenSize());
     if (area.width <= 0.0f) return;
     setNormalizedValue((screenPoint.x - area.x) / area.width);
+}
+
+void Slider::describe(FieldWriter& out) const {
+    Selectable::describe(out);
+    out.number("value", m_value);
+    out.number("minValue", m_min);
+    out.number("maxValue", m_max);
 }
 
 } // namespace engine

@@ -27,6 +27,7 @@ public:
 
     void pointerPressed(Vec2 screenPoint) override { setFromPoint(screenPoint); }
     void pointerDragged(Vec2 screenPoint) override { setFromPoint(screenPoint); }
+    void describe(FieldWriter& out) const override;
 
 private:
     float clamped(float value) const;

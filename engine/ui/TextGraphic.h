@@ -24,6 +24,7 @@ public:
     virtual std::vector<TextRun> runs() const = 0;
     // The characters shown, markup left out.
     std::string displayedText() const;
+    void describe(FieldWriter& out) const override;
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/core/FieldWriter.h"
+
 namespace engine {
 
 void Toggle::setIsOn(bool on) {
@@ -12,6 +14,11 @@ bool Toggle::toggle() {
     if (!isInteractable()) return false;
     setIsOn(!m_isOn);
     return true;
+}
+
+void Toggle::describe(FieldWriter& out) const {
+    Selectable::describe(out);
+    out.boolean("isOn", m_isOn);
 }
 
 } // namespace engine

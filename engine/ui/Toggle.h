@@ -19,6 +19,7 @@ public:
     bool toggle();
 
     bool pointerClicked() override { return toggle(); }
+    void describe(FieldWriter& out) const override;
 
 private:
     bool m_isOn = true;

@@ -1,9 +1,12 @@
 #include "game/character/Character.h"
 
 #include "engine/anim/AnimationController.h"
+#include "engine/core/FieldWriter.h"
 #include "engine/core/Time.h"
 #include "engine/math/Scalar.h"
 #include "engine/physics/Collider.h"
+#include "game/character/InAirCharacterState.h"
+#include "game/character/JumpingCharacterState.h"
 #include "game/core/GameState.h"
 #include "game/interaction/PlayerUserActions.h"
 
@@ -16,6 +19,13 @@ using engine::Vec3;
 namespace {
 
 constexpr const char* kWaterTag = "Water";
+
+const char* stateName(const ICharacterState& state) {
+    if (&state == &CharacterStateBase::GROUNDED_STATE) return "Grounded";
+    if (&state == &CharacterStateBase::JUMPING_STATE) return "Jumping";
+    if (&state == &CharacterStateBase::IN_AIR_STATE) return "InAir";
+    return "Other";
+}
 
 } // namespace
 
@@ -208,6 +218,23 @@ void Character::onTriggerExit(engine::Collider& other) {
 
 void Character::setSwimAnimation(bool swimming) {
     if (auto* animator = getComponentInChildren<engine::AnimationController>()) animator->setBool("Swim", swimming);
+}
+
+void Character::describe(engine::FieldWriter& out) const {
+    out.boolean("enabled", enabled());
+    out.boolean("isPlayer", isPlayer);
+    out.boolean("isOnSelector", isOnSelector);
+    out.boolean("isWalking", isWalking);
+    out.boolean("isJogging", isJogging);
+    out.boolean("isSprinting", isSprinting);
+    out.boolean("isSwimming", isSwimming);
+    out.boolean("IsGrounded", controller ? IsGrounded() : false);
+    out.text("state", stateName(*m_currentState));
+    out.vector("moveVector", moveVector);
+    out.rotation("controlRotation", controlRotation);
+    out.number("targetHorizontalSpeed", targetHorizontalSpeed);
+    out.number("currentHorizontalSpeed", currentHorizontalSpeed);
+    out.number("currentVerticalSpeed", currentVerticalSpeed);
 }
 
 } // namespace veradell::game

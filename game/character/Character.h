@@ -93,6 +93,7 @@ public:
     ICharacterState& CurrentState() const { return *m_currentState; }
     void CurrentState(ICharacterState& state) { m_currentState = &state; }
 
+    void describe(engine::FieldWriter& out) const override;
     void onCreate() override;
     void onStart() override;
     void onFrame() override;

@@ -1,5 +1,6 @@
 #include "game/character/CharacterAnimator.h"
 
+#include "engine/core/FieldWriter.h"
 #include "game/character/Character.h"
 
 namespace veradell::game {
@@ -18,5 +19,7 @@ void CharacterAnimator::onFrame() {
     }
     if (!grounded && character->isPlayer) animator->setTrigger(Jump);
 }
+
+void CharacterAnimator::describe(engine::FieldWriter& out) const { out.boolean("isInit", isInit); }
 
 } // namespace veradell::game

@@ -24,6 +24,7 @@ public:
     engine::Ref<::veradell::game::Character> character; // on the same object; found at creation
     bool isInit = false;
 
+    void describe(engine::FieldWriter& out) const override;
     void onCreate() override;
     void onFrame() override;
 };

@@ -1,6 +1,7 @@
 #include "game/core/AddSceneManager.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/FieldWriter.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "game/core/GameState.h"
@@ -14,6 +15,10 @@ void AddSceneManager::onStart() {
     ambience.clip = ambienceMusic[static_cast<std::size_t>(index)];
     ambience.play();
     world().destroy(object());
+}
+
+void AddSceneManager::describe(engine::FieldWriter& out) const {
+    out.integer("ambienceTracks", static_cast<int>(ambienceMusic.size()));
 }
 
 } // namespace veradell::game

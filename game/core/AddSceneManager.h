@@ -14,6 +14,7 @@ class AddSceneManager : public engine::ComponentOf<AddSceneManager> {
 public:
     std::vector<std::shared_ptr<const engine::AudioClip>> ambienceMusic;
 
+    void describe(engine::FieldWriter& out) const override;
     void onStart() override;
 };
 

@@ -1,5 +1,6 @@
 #include "game/core/GameController.h"
 
+#include "engine/core/FieldWriter.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/VirtualInput.h"
@@ -16,6 +17,11 @@ void GameController::onFrame() {
 
 void GameController::ToggleSlowMotion() {
     engine::Time::setTimeScale(engine::Time::timeScale() == 1.0f ? slowMotion : 1.0f);
+}
+
+void GameController::describe(engine::FieldWriter& out) const {
+    out.integer("targetFrameRate", targetFrameRate);
+    out.number("slowMotion", slowMotion);
 }
 
 } // namespace veradell::game

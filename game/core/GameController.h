@@ -12,6 +12,7 @@ public:
     // The time scale while slow motion is on.
     float slowMotion = 0.2f;
 
+    void describe(engine::FieldWriter& out) const override;
     void onCreate() override;
     void onFrame() override;
     // Normal speed becomes slow motion; any other speed (slow, or paused) becomes normal.

@@ -1,6 +1,7 @@
 #include "game/core/GameState.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/core/FieldWriter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -263,6 +264,23 @@ void GameState::LoadGame() {
     }
     game = result.data;
     engine::Log::info("Game Loaded");
+}
+
+void GameState::describe(engine::FieldWriter& out) const {
+    out.boolean("pause", pause);
+    out.integer("Level", Level);
+    out.integer("Hungry", Hungry);
+    out.number("Coins", Coins);
+    out.integer("Kills", Kills);
+    out.integer("DayPlay", DayPlay);
+    out.integer("NPCFollowing", NPCFollowing);
+    out.boolean("playerIsTalking", playerIsTalking);
+    out.boolean("playerisOnEvent", playerisOnEvent);
+    out.boolean("isMonthEvent", isMonthEvent);
+    out.boolean("isControl", isControl);
+    out.integer("event_season", event_season);
+    out.integer("PlayerGener", static_cast<int>(PlayerGener));
+    out.text("CurrentPlayer", CurrentPlayer ? CurrentPlayer->path() : std::string());
 }
 
 } // namespace veradell::game

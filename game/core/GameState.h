@@ -74,6 +74,7 @@ public:
     std::shared_ptr<const ::veradell::game::Birthday> Birthday;
     std::vector<engine::Ref<engine::SceneObject>> DontLoad;
 
+    void describe(engine::FieldWriter& out) const override;
     void onCreate() override;
     void onStart() override;
 

@@ -1,6 +1,7 @@
 #include "game/core/LoadSceneManager.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/FieldWriter.h"
 #include "engine/core/Log.h"
 #include "game/core/GameState.h"
 
@@ -15,6 +16,10 @@ void LoadSceneManager::onStart() {
     music.clip = audioClip;
     music.play();
     setEnabled(false);
+}
+
+void LoadSceneManager::describe(engine::FieldWriter& out) const {
+    out.text("audioClip", audioClip ? audioClip->name : std::string());
 }
 
 } // namespace veradell::game

@@ -12,6 +12,7 @@ class LoadSceneManager : public engine::ComponentOf<LoadSceneManager> {
 public:
     std::shared_ptr<const engine::AudioClip> audioClip;
 
+    void describe(engine::FieldWriter& out) const override;
     void onStart() override;
 };
 

@@ -1,5 +1,6 @@
 #include "game/core/LogoManager.h"
 
+#include "engine/core/FieldWriter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Prefs.h"
@@ -41,6 +42,13 @@ void LogoManager::onFrame() {
     const bool ready = !async->allowSceneActivation && async->progress() >= kReadyProgress;
     Slider->setValue(ready ? 1.0f : async->progress());
     if (ready && m_loadSeconds >= minimumLoadSeconds) async->allowSceneActivation = true;
+}
+
+void LogoManager::describe(engine::FieldWriter& out) const {
+    out.integer("mode", static_cast<int>(mode));
+    out.boolean("isLoadAsync", isLoadAsync);
+    out.boolean("hasOptions", hasOptions);
+    out.text("keyOptions", keyOptions);
 }
 
 } // namespace Tovrel::Utils::Logo

@@ -35,6 +35,7 @@ public:
     float minimumLoadSeconds = 0.0f;
 
     void LoadLevel();
+    void describe(engine::FieldWriter& out) const override;
     void onFrame() override;
 
 private:

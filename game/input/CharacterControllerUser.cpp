@@ -1,5 +1,6 @@
 #include "game/input/CharacterControllerUser.h"
 
+#include "engine/core/FieldWriter.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/character/Character.h"
@@ -66,6 +67,12 @@ engine::Quat CharacterControllerUser::GetMouseRotationInput(float mouseSensitivi
     tiltAngle = std::fmod(tiltAngle + mouseSensitivity * 0.0f, 360.0f);
     tiltAngle = MathfExtensions::ClampAngle(tiltAngle, minTiltAngle, maxTiltAngle);
     return engine::Quat::euler(-tiltAngle, lookAngle, 0.0f);
+}
+
+void CharacterControllerUser::describe(engine::FieldWriter& out) const {
+    out.boolean("enabled", enabled());
+    out.number("lookAngle", lookAngle);
+    out.number("tiltAngle", tiltAngle);
 }
 
 } // namespace veradell::game

@@ -24,6 +24,7 @@ public:
     // Updates the shared angles and returns the control rotation.
     engine::Quat GetMouseRotationInput(float mouseSensitivity, float minTiltAngle, float maxTiltAngle);
 
+    void describe(engine::FieldWriter& out) const override;
     void onStart() override;
     void onPhysicsStep() override;
 };

@@ -1,5 +1,6 @@
 #include "game/input/InputController.h"
 
+#include "engine/core/FieldWriter.h"
 #include "engine/core/World.h"
 #include "engine/input/Controllers.h"
 
@@ -94,6 +95,15 @@ void InputController::Reset() {
     if (engine::ControllerSystem* controllers = library()) controllers->activeDevice().clearInputState();
     verticalAxis = horizontalAxis = 0.0f;
     action1 = action2 = action3 = false;
+}
+
+void InputController::describe(engine::FieldWriter& out) const {
+    out.number("horizontalAxis", horizontalAxis);
+    out.number("verticalAxis", verticalAxis);
+    out.boolean("action1", action1);
+    out.boolean("action2", action2);
+    out.boolean("action3", action3);
+    out.boolean("RightTrigger", RightTrigger);
 }
 
 } // namespace veradell::game

@@ -46,6 +46,7 @@ public:
     void Reset();
     static bool ButtonPressed(const engine::InputControl& control) { return control.wasPressed(); }
 
+    void describe(engine::FieldWriter& out) const override;
     void onCreate() override;
     void onEnable() override;
     void onDisable() override;

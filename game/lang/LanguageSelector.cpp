@@ -1,5 +1,6 @@
 #include "game/lang/LanguageSelector.h"
 
+#include "engine/core/FieldWriter.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -86,6 +87,11 @@ std::string LanguageSelector::GetSystemLang() {
     } catch (const std::exception&) {
         return "english";
     }
+}
+
+void LanguageSelector::describe(engine::FieldWriter& out) const {
+    out.text("systemLanguage", systemLanguage);
+    out.boolean("textsLoaded", LanguageManager::isInit);
 }
 
 } // namespace Tovrel::Lang::Utils

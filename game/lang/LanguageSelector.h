@@ -32,6 +32,7 @@ public:
     // The created buttons, in the order of ButtonLangSelectors.
     std::vector<engine::Ref<engine::SceneObject>> ButtonsLang;
 
+    void describe(engine::FieldWriter& out) const override;
     void onStart() override;
 
     // Stores the language (english when it has no texts) and marks the

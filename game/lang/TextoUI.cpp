@@ -1,5 +1,6 @@
 #include "game/lang/TextoUI.h"
 
+#include "engine/core/FieldWriter.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RichText.h"
@@ -22,6 +23,12 @@ void TextoUI::UpdateText() {
         return;
     }
     widget->text = text;
+}
+
+void TextoUI::describe(engine::FieldWriter& out) const {
+    out.text("key", key);
+    out.text("text", text);
+    out.boolean("isProtext", isProtext);
 }
 
 } // namespace veradell::game

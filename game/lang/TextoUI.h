@@ -15,6 +15,7 @@ public:
     // True: the rich text widget receives the text; false: the basic one.
     bool isProtext = false;
 
+    void describe(engine::FieldWriter& out) const override;
     void onEnable() override { UpdateText(); }
     void UpdateText();
 };

@@ -30,7 +30,11 @@ TEST(CommandLine, goodFlagSetsFillTheOptions) {
              EXPECT_TRUE(o.scene.empty());
              EXPECT_TRUE(o.dataDir.empty());
              EXPECT_EQ(o.logLevel, engine::LogLevel::Info);
+             EXPECT_EQ(o.device, engine::DeviceKind::Desktop);
          }},
+        {{"--device", "phone"}, [](const Options& o) { EXPECT_EQ(o.device, engine::DeviceKind::Phone); }},
+        {{"--device=tv"}, [](const Options& o) { EXPECT_EQ(o.device, engine::DeviceKind::Tv); }},
+        {{"--device", "desktop"}, [](const Options& o) { EXPECT_EQ(o.device, engine::DeviceKind::Desktop); }},
         {{"--headless", "--frames", "30"},
          [](const Options& o) {
              EXPECT_TRUE(o.headless);
@@ -105,6 +109,9 @@ TEST(CommandLine, badFlagSetsGiveAMessageNamingTheFlagAndValue) {
         {{"--date", "2026-13-01T00:00:00"}, {"--date", "'2026-13-01T00:00:00'"}},
         {{"--date", "tomorrow"}, {"--date", "'tomorrow'"}},
         {{"--log-level", "loud"}, {"--log-level", "'loud'"}},
+        {{"--device", "Phone"}, {"--device", "'Phone'", "desktop, phone, tv"}},
+        {{"--device", "tablet"}, {"--device", "'tablet'"}},
+        {{"--device="}, {"--device needs a value"}},
         {{"--frames", "3", "--seconds", "1"}, {"--frames", "--seconds"}},
         {{"--frames", "3", "--frames", "4"}, {"--frames", "more than once"}},
         {{"--headless=yes"}, {"--headless takes no value"}},
@@ -127,7 +134,7 @@ TEST(CommandLine, usageListsEveryFlag) {
     const std::string text = usage();
     for (const char* flag :
          {"--headless", "--frames N", "--seconds S", "--dt", "--scene NAME", "--input FILE", "--date", "--data-dir DIR",
-          "--device-language", "--seed", "--log-level", "--dump FILE", "--screenshot FILE", "--help"})
+          "--device-language", "--device KIND", "--seed", "--log-level", "--dump FILE", "--screenshot FILE", "--help"})
         EXPECT_NE(text.find(flag), std::string::npos) << flag;
 }
 

@@ -1,9 +1,15 @@
 #include "app/headless/HeadlessRunner.h"
 #include "app/headless/WorldDump.h"
 
+#include "app/window/TouchControls.h"
 #include "engine/core/Component.h"
 #include "engine/core/World.h"
+#include "engine/input/Controllers.h"
 #include "engine/input/Input.h"
+#include "engine/input/VirtualInput.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterCapsule.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -41,6 +47,15 @@ public:
     }
 };
 
+// Walks its capsule along z at the "Vertical" axis times 4 m/s.
+class Walker : public engine::ComponentOf<Walker> {
+public:
+    void onFrame() override {
+        getComponent<engine::CharacterCapsule>()->simpleMove(
+            {0.0f, 0.0f, 4.0f * engine::VirtualInput::getAxisRaw("Vertical")});
+    }
+};
+
 class QuitAtFrame : public engine::ComponentOf<QuitAtFrame> {
 public:
     std::uint64_t frame = 0;
@@ -70,6 +85,7 @@ struct TestGame {
             if (failing) world.addSystem(std::make_unique<FailingSystem>());
             world.scenes().define("Test", [this](engine::World& w) { buildTest(w); });
             world.scenes().define("Other", [](engine::World& w) { w.createObject("Lonely"); });
+            world.scenes().define("Walls", [](engine::World& w) { buildWalls(w); });
         };
         return {registerScenes, "Test"};
     }
@@ -94,6 +110,24 @@ struct TestGame {
         engine::SceneObject& keeper = world.createObject("Keeper");
         world.keepAcrossLoads(keeper);
         if (quitAt) keeper.addComponent<QuitAtFrame>().frame = quitAt;
+    }
+
+    // A floor with a wall across it from z = 4.5 to 5.5; a walking capsule in
+    // front of it and a navigation agent beside it.
+    static void buildWalls(engine::World& world) {
+        auto box = [&](const char* name, engine::Vec3 centre, engine::Vec3 size) {
+            engine::SceneObject& object = world.createObject(name);
+            object.transform().setPosition(centre);
+            object.addComponent<engine::BoxCollider>().size = size;
+        };
+        box("Floor", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f});
+        box("Wall", {0.0f, 1.5f, 5.0f}, {10.0f, 3.0f, 1.0f});
+        engine::SceneObject& walker = world.createObject("Walker");
+        walker.addComponent<engine::CharacterCapsule>();
+        walker.addComponent<Walker>();
+        engine::SceneObject& agent = world.createObject("Agent");
+        agent.transform().setPosition({-10.0f, 0.0f, 0.0f});
+        agent.addComponent<engine::NavAgent>();
     }
 };
 
@@ -233,6 +267,141 @@ TEST_F(HeadlessRunnerTest, aClickOnAPathThatFindsNothingIsLoggedAndTheRunGoesOn)
     for (const engine::LogEntry& entry : runner.world().log().entries())
         logged |= entry.level == engine::LogLevel::Error && entry.message.find("/Nowhere/Button") != std::string::npos;
     EXPECT_TRUE(logged);
+}
+
+TEST_F(HeadlessRunnerTest, aMovePutsACapsuleBehindAWallAndTheWallThenHoldsItThere) {
+    Options options;
+    options.dt = 0.05;
+    options.scene = "Walls";
+    options.inputFile = writeFile("move.txt", "0 axis Vertical 1\n"
+                                              "2 move /Walker 0 0 8 180\n"
+                                              "2 axis Vertical -1\n");
+    HeadlessRunner runner = makeRunner(options);
+    const engine::Transform& walker = runner.world().findPath("/Walker")->transform();
+    const auto& capsule = *runner.world().findPath("/Walker")->getComponent<engine::CharacterCapsule>();
+    for (int i = 0; i < 40; ++i) runner.step();
+    // Walked into the wall's front face, radius 0.5 and the skin clear of it.
+    EXPECT_NEAR(walker.position().z, 4.0f, 0.1f);
+
+    runner.step();
+    // Through the wall at once; the frame's own walk back starts from there.
+    EXPECT_NEAR(walker.position().z, 8.0f - 4.0f * 0.05f, 0.02f);
+    EXPECT_NEAR(walker.eulerAngles().y, 180.0f, 0.01f);
+    EXPECT_LT(capsule.velocity().z, 0.0f);
+    for (int i = 0; i < 40; ++i) runner.step();
+    // Walked back into the wall's far face, and held there.
+    EXPECT_NEAR(walker.position().z, 6.0f, 0.1f);
+    EXPECT_TRUE(capsule.isGrounded());
+}
+
+TEST_F(HeadlessRunnerTest, aMovedAgentStartsFromWhereItWasPut) {
+    Options options;
+    options.dt = 0.05;
+    options.scene = "Walls";
+    options.inputFile = writeFile("agent.txt", "0.5 move /Agent 10 0 10\n0.5 move /Nowhere 1 2 3\n");
+    HeadlessRunner runner = makeRunner(options);
+    engine::SceneObject& object = *runner.world().findPath("/Agent");
+    auto& agent = *object.getComponent<engine::NavAgent>();
+    runner.step();
+    ASSERT_TRUE(agent.setDestination({10.0f, 0.0f, -10.0f}));
+    for (int i = 0; i < 11; ++i) runner.step();
+
+    EXPECT_TRUE(agent.isOnNavMesh());
+    EXPECT_NEAR(object.transform().position().x, 10.0f, 0.05f);
+    EXPECT_LT(object.transform().position().z, 10.0f);
+    EXPECT_GT(object.transform().position().z, 9.0f);
+    EXPECT_EQ(agent.destination(), engine::Vec3(10.0f, 0.0f, -10.0f));
+    EXPECT_NEAR(agent.remainingDistance(), object.transform().position().z + 10.0f, 0.2f);
+    EXPECT_TRUE(runner.world().log().contains("Scripted move: no object at /Nowhere"));
+}
+
+TEST_F(HeadlessRunnerTest, aScriptedDumpShowsTheWorldAsTheFramesBeforeItLeftIt) {
+    Options options;
+    options.dt = 0.1;
+    options.frames = 6;
+    options.inputFile =
+        writeFile("dumps.txt", "0.2 dump " + (folder / "two.json").string() + "\n0.4 move /Root 5 6 7\n0.4 dump " +
+                                   (folder / "four.json").string() + "\n");
+    HeadlessRunner runner = makeRunner(options);
+    runner.run();
+    std::ifstream two(folder / "two.json");
+    std::ifstream four(folder / "four.json");
+    const nlohmann::json early = nlohmann::json::parse(two);
+    const nlohmann::json late = nlohmann::json::parse(four);
+    EXPECT_EQ(early["frame"], 2);
+    EXPECT_EQ(late["frame"], 4);
+    EXPECT_EQ(early["objects"][0]["position"], nlohmann::json({1.0, 2.0, 3.0}));
+    EXPECT_EQ(late["objects"][0]["position"], nlohmann::json({5.0, 6.0, 7.0}));
+
+    options.inputFile = writeFile("bad-dump.txt", "0.2 dump " + (folder / "absent" / "d.json").string() + "\n");
+    std::ostringstream errors;
+    EXPECT_EQ(runHeadless(options, settingsFor(options), game.content(), errors), 1);
+    EXPECT_NE(errors.str().find("frame 3"), std::string::npos) << errors.str();
+    EXPECT_NE(errors.str().find("d.json"), std::string::npos) << errors.str();
+}
+
+TEST_F(HeadlessRunnerTest, thePlaygroundDumpCarriesThePlayersFlagsAndThePanelTexts) {
+    Options options;
+    options.frames = 90;
+    options.scene = "Playground";
+    options.inputFile =
+        writeFile("swim.txt", "0.5 move /Player 9 0.2 0\n1.0 dump " + (folder / "swim.json").string() + "\n");
+    HeadlessRunner runner(options, settingsFor(options), gameContent());
+    runner.run();
+    std::ifstream in(folder / "swim.json");
+    const nlohmann::json dump = nlohmann::json::parse(in);
+    auto fieldsOf = [&](const std::string& path, const std::string& component) {
+        for (const nlohmann::json& object : dump["objects"])
+            if (object["path"] == path)
+                for (std::size_t i = 0; i < object["components"].size(); ++i)
+                    if (object["components"][i] == component) return object["fields"][i];
+        ADD_FAILURE() << "no " << component << " at " << path;
+        return nlohmann::json();
+    };
+    const nlohmann::json character = fieldsOf("/Player", "Character");
+    EXPECT_EQ(character["isSwimming"], true);
+    EXPECT_TRUE(character["IsGrounded"].is_boolean());
+    EXPECT_EQ(character["isPlayer"], true);
+    EXPECT_EQ(fieldsOf("/Canvas/PanelHelp/Text", "Text")["shown"],
+              fieldsOf("/Canvas/PanelHelp/Text", "TextoUI")["text"]);
+    EXPECT_NE(fieldsOf("/Canvas/PanelHelp/Text", "Text")["shown"].get<std::string>().find("Space"), std::string::npos);
+}
+
+TEST_F(HeadlessRunnerTest, onAPhoneScriptedTouchesPressTheOnScreenControls) {
+    TouchControls controls;
+    controls.layout({1280.0f, 720.0f});
+    // Script points measure y from the bottom, the controls from the top.
+    auto scripted = [](engine::Vec2 point) { return std::to_string(point.x) + " " + std::to_string(720.0f - point.y); };
+    const engine::Vec2 stick = controls.stickBase().centre + engine::Vec2(controls.stickBase().radius, 0.0f);
+    const std::string script = "0 touch down 0 " + scripted(stick) + "\n0 touch down 1 " +
+                               scripted(controls.buttons()[0].area.centre) + "\n0 touch down 2 640 360\n";
+    struct Case {
+        engine::DeviceKind device;
+        bool controlsOn;
+        bool tvMode;
+        bool touch;
+        bool pressesControls;
+    };
+    for (const Case& c : {Case{engine::DeviceKind::Desktop, true, false, false, false},
+                          Case{engine::DeviceKind::Phone, true, false, true, true},
+                          Case{engine::DeviceKind::Phone, false, false, true, false},
+                          Case{engine::DeviceKind::Tv, true, true, false, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.device));
+        Options options;
+        options.device = c.device;
+        options.inputFile = writeFile("touch.txt", script);
+        HeadlessRunner runner = makeRunner(options);
+        engine::World& world = runner.world();
+        world.system<engine::ControllerSystem>().setTouchControlsEnabled(c.controlsOn);
+        runner.step();
+        EXPECT_EQ(world.device().isTvMode(), c.tvMode);
+        EXPECT_EQ(world.device().supportsTouch(), c.touch);
+        engine::InputDevice& touchDevice = world.system<engine::ControllerSystem>().touchDevice();
+        EXPECT_EQ(touchDevice.direction().x > 0.9f, c.pressesControls);
+        EXPECT_EQ(touchDevice.action1().isPressed(), c.pressesControls);
+        // A touch off the controls, and on other devices every touch, stays a plain touch.
+        EXPECT_EQ(world.system<engine::InputSystem>().touchCount(), c.pressesControls ? 1 : 3);
+    }
 }
 
 TEST_F(HeadlessRunnerTest, runHeadlessCreatesTheDataFolderAndWritesTheDumpAtExit) {

@@ -1,5 +1,6 @@
 #include "game/character/camera/CamaraPlayer.h"
 
+#include "engine/core/FieldWriter.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -38,5 +39,7 @@ void CamaraPlayer::returnCamaraPosition() {
 }
 
 void CamaraPlayer::InputMobileEnable(bool action) { InputMobile->setActive(action); }
+
+void CamaraPlayer::describe(engine::FieldWriter& out) const { out.boolean("isinConversation", isinConversation); }
 
 } // namespace veradell::game

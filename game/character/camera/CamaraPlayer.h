@@ -24,6 +24,7 @@ public:
     engine::Ref<engine::OrbitCamera> freeLook;   // found at start
     engine::Ref<engine::WallClipGuard> wallClip; // found at start
 
+    void describe(engine::FieldWriter& out) const override;
     void onStart() override;
 
     void setCameraPosition(engine::Vec3 newPosition, engine::Quat newRotation);

@@ -1,5 +1,6 @@
 #include "game/character/camera/CameraPositionChange.h"
 
+#include "engine/core/FieldWriter.h"
 #include "engine/input/Input.h"
 #include "engine/kits/Tween.h"
 
@@ -21,5 +22,7 @@ void CameraPositionChange::jumpToCurrent() {
     engine::Tween::moveTo(transform(), position[index], 0.0f);
     engine::Tween::rotateTo(transform(), rotation[index], 0.0f);
 }
+
+void CameraPositionChange::describe(engine::FieldWriter& out) const { out.integer("positionList", positionList); }
 
 } // namespace veradell::game

@@ -14,6 +14,7 @@ public:
     std::vector<engine::Vec3> rotation; // Euler angles, degrees
     int positionList = 0;               // the current view
 
+    void describe(engine::FieldWriter& out) const override;
     void onStart() override;
     void onFrame() override;
 

@@ -1,5 +1,6 @@
 #include "game/character/camera/CameraTest.h"
 
+#include "engine/core/FieldWriter.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Controllers.h"
@@ -72,6 +73,12 @@ void CameraTest::ControllerConnected(engine::InputDevice&) {
         engine::Log::info("You connected an xbox controller!");
     else if (type == "PS")
         engine::Log::info("You connected a playstation controller!");
+}
+
+void CameraTest::describe(engine::FieldWriter& out) const {
+    out.boolean("enabled", enabled());
+    out.number("pitch", _controlRotation.x);
+    out.number("yaw", _controlRotation.y);
 }
 
 } // namespace Tovrel::Camera

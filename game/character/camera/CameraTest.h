@@ -38,6 +38,7 @@ public:
     // "XBOX", "PS" or "OTHER", from the first connected joystick's name.
     std::string getControllerType() const;
 
+    void describe(engine::FieldWriter& out) const override;
     void onEnable() override;
     void onDisable() override;
     void onFrame() override;

@@ -1,5 +1,6 @@
 #include "game/character/camera/PlayerCamera.h"
 
+#include "engine/core/FieldWriter.h"
 #include "engine/core/Time.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Scalar.h"
@@ -22,6 +23,11 @@ void PlayerCamera::SetControlRotation(engine::Vec2 controlRotation) {
         Rig->setLocalRotation(rigWanted);
         Pivot->setLocalRotation(pivotWanted);
     }
+}
+
+void PlayerCamera::describe(engine::FieldWriter& out) const {
+    out.number("RotationSpeed", RotationSpeed);
+    out.number("PositionSmoothDamp", PositionSmoothDamp);
 }
 
 } // namespace veradell::game

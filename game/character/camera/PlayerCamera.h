@@ -23,6 +23,7 @@ public:
     void SetPosition(engine::Vec3 position);
     // (pitch, yaw) in degrees.
     void SetControlRotation(engine::Vec2 controlRotation);
+    void describe(engine::FieldWriter& out) const override;
 };
 
 } // namespace veradell::game

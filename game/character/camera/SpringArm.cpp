@@ -1,5 +1,6 @@
 #include "game/character/camera/SpringArm.h"
 
+#include "engine/core/FieldWriter.h"
 #include "engine/core/Time.h"
 #include "engine/math/Scalar.h"
 #include "engine/physics/Physics.h"
@@ -29,6 +30,11 @@ void SpringArm::onAfterFrame() {
     CollisionSocket->setLocalPosition(engine::Vec3::smoothDamp(CollisionSocket->localPosition(),
                                                                {0.0f, 0.0f, -desiredLength}, _socketVelocity, SpeedDamp,
                                                                engine::math::kInfinity, engine::Time::delta()));
+}
+
+void SpringArm::describe(engine::FieldWriter& out) const {
+    out.number("TargetLength", TargetLength);
+    out.number("CollisionRadius", CollisionRadius);
 }
 
 } // namespace veradell::game

@@ -24,6 +24,7 @@ public:
     float CameraViewportExtentsMultipllier = 1.0f;
     engine::Vec3 _socketVelocity;
 
+    void describe(engine::FieldWriter& out) const override;
     void onAfterFrame() override;
 };
 

@@ -1,5 +1,6 @@
 #include "game/character/camera/touchCam.h"
 
+#include "engine/core/FieldWriter.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/math/Quat.h"
@@ -41,6 +42,11 @@ void touchCam::onFrame() {
         xAngle = intoTurn(xAngTemp + change);
         transform().setRotation(engine::Quat::euler(yAngle, xAngle, 0.0f));
     }
+}
+
+void touchCam::describe(engine::FieldWriter& out) const {
+    out.number("xAngle", xAngle);
+    out.number("yAngle", yAngle);
 }
 
 } // namespace veradell::game

@@ -16,6 +16,7 @@ public:
     float xAngTemp = 0.0f; // the angles when the touch began
     float yAngTemp = 0.0f;
 
+    void describe(engine::FieldWriter& out) const override;
     void onStart() override;
     void onFrame() override;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,13 @@ TEST(InputScript, aBadLineIsReportedWithItsNumberAndFault) {
         {"1 click", "click needs an absolute object path"},
         {"1 click Canvas/Button", "click needs an absolute object path"},
         {"1 click # no path", "click needs an absolute object path"},
+        {"1 move /Player 1 2", "move needs an object path, x, y and z"},
+        {"1 move 1 2 3", "move needs an object path, x, y and z"},
+        {"1 move Player 1 2 3", "move needs an absolute object path"},
+        {"1 move /Player 1 2 nan", "move needs an object path, x, y and z"},
+        {"1 move", "move needs an object path, x, y and z"},
+        {"1 dump", "dump needs a file name"},
+        {"1 dump # later", "dump needs a file name"},
     };
     for (const Case& c : cases) {
         const std::string text = "0 key down W\n\n# comment\n" + std::string(c.line) + "\n1 key down nothing\n";
@@ -116,6 +124,54 @@ TEST(InputScript, aBadLineIsReportedWithItsNumberAndFault) {
         EXPECT_EQ(error->line, 4) << c.line;
         EXPECT_NE(error->message.find(c.message), std::string::npos) << c.line << " -> " << error->message;
     }
+}
+
+TEST(InputScript, movesTakeTheTrailingNumbersAsThePoseAndDumpsTheRestAsTheFile) {
+    struct Case {
+        const char* line;
+        InputActionKind kind;
+        const char* name;
+        Vec3 place;
+        std::optional<float> yaw;
+    };
+    const std::vector<Case> cases{
+        {"1 move /Player 1 2 3", InputActionKind::Move, "/Player", {1, 2, 3}, std::nullopt},
+        {"1 move /Player 1 2 3 -90", InputActionKind::Move, "/Player", {1, 2, 3}, -90.0f},
+        {"1 move /Canvas/Button Save 1 2.5 3 # there",
+         InputActionKind::Move,
+         "/Canvas/Button Save",
+         {1, 2.5f, 3},
+         std::nullopt},
+        // Four numbers at most: a fifth belongs to the path.
+        {"1 move /Row/Seat 2 0 1 5 45", InputActionKind::Move, "/Row/Seat 2", {0, 1, 5}, 45.0f},
+        {"1 move /Item#2 0 0 0", InputActionKind::Move, "/Item#2", {0, 0, 0}, std::nullopt},
+        {"1 dump out/at one.json   # before the jump", InputActionKind::Dump, "out/at one.json", {}, std::nullopt},
+        {"1 dump a#b.json", InputActionKind::Dump, "a#b.json", {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::vector<InputAction> actions = parseOk(c.line);
+        ASSERT_EQ(actions.size(), 1u);
+        EXPECT_EQ(actions[0].kind, c.kind);
+        EXPECT_EQ(actions[0].name, c.name);
+        EXPECT_EQ(actions[0].place, c.place);
+        EXPECT_EQ(actions[0].yaw, c.yaw);
+    }
+}
+
+TEST(InputScript, movesAndDumpsGoToTheirHandlersAndWithoutOneAreLogged) {
+    InputTestWorld tw;
+    const std::vector<InputAction> actions = parseOk("0 move /A 1 2 3\n0 dump a.json\n");
+    std::vector<std::string> seen;
+    InputScriptHandlers handlers;
+    handlers.move = [&](const InputAction& move) { seen.push_back("move " + move.name); };
+    handlers.dump = [&](const std::string& file) { seen.push_back("dump " + file); };
+    InputScriptPlayer(actions).apply(tw.world, 0.0, handlers);
+    EXPECT_EQ(seen, (std::vector<std::string>{"move /A", "dump a.json"}));
+
+    InputScriptPlayer(actions).apply(tw.world, 0.0, InputScriptHandlers{});
+    EXPECT_TRUE(tw.world.log().contains("line 1: nothing handles the move of '/A'"));
+    EXPECT_TRUE(tw.world.log().contains("line 2: nothing handles the dump to 'a.json'"));
 }
 
 TEST(InputScript, thePlayerAppliesEachActionOnceAtTheFirstFrameAtOrAfterItsTime) {

@@ -4,6 +4,7 @@
 #include "app/headless/WorldDump.h"
 #include "content/Content.h"
 #include "engine/platform/DeviceInfo.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/ui/UiSystem.h"
 
 #include <cerrno>
@@ -87,7 +88,7 @@ HeadlessRunner::HeadlessRunner(const Options& options, const engine::WorldSettin
     : m_dt(options.dt), m_frameLimit(frameLimit(options)),
       m_script(options.inputFile.empty() ? std::vector<engine::InputAction>() : loadInputScript(options.inputFile)) {
     ensureDataFolder(options, settings);
-    m_world = std::make_unique<engine::World>(settings);
+    m_world = engine::createWorld(settings);
     startScenes(*m_world, options, content);
 }
 
@@ -99,7 +100,7 @@ void HeadlessRunner::step() {
 }
 
 bool HeadlessRunner::finished() const {
-    if (m_world->device().quitRequested()) return true;
+    if (m_world->service<engine::DeviceInfo>().quitRequested()) return true;
     return m_frameLimit && m_framesRun >= *m_frameLimit;
 }
 

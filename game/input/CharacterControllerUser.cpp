@@ -1,7 +1,7 @@
 #include "game/input/CharacterControllerUser.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/core/ResetOnNewWorld.h"
 #include "game/character/Character.h"
 #include "game/character/MathfExtensions.h"
 #include "game/input/InputController.h"
@@ -14,13 +14,10 @@ using engine::Vec3;
 
 namespace {
 
-[[maybe_unused]] const bool kResetRegistered = [] {
-    engine::World::registerReset([] {
-        CharacterControllerUser::lookAngle = 0.0f;
-        CharacterControllerUser::tiltAngle = 0.0f;
-    });
-    return true;
-}();
+const engine::ResetOnNewWorld kReset([] {
+    CharacterControllerUser::lookAngle = 0.0f;
+    CharacterControllerUser::tiltAngle = 0.0f;
+});
 
 Vec3 flattened(Vec3 direction) { return Vec3(direction.x, 0.0f, direction.z).normalized(); }
 

@@ -23,7 +23,10 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace veradell::test {
+
+using namespace app;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -45,7 +48,7 @@ public:
     std::uint64_t frame = 0;
 
     void onFrame() override {
-        if (engine::Time::frameCount() == frame) world().device().requestQuit();
+        if (engine::Time::frameCount() == frame) world().service<engine::DeviceInfo>().requestQuit();
     }
 };
 
@@ -293,4 +296,4 @@ TEST_F(HeadlessRunnerTest, failuresGiveTheirExitStatusAndAMessageNamingTheCause)
 }
 
 } // namespace
-} // namespace app
+} // namespace veradell::test

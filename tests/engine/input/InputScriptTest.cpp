@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-namespace {
+namespace veradell::test {
 
-using inputtest::InputTestWorld;
+using namespace engine;
+
+namespace {
 
 std::vector<InputAction> parseOk(std::string_view text) {
     auto result = parseInputScript(text);
@@ -152,4 +153,4 @@ TEST(InputScript, thePlayerAppliesEachActionOnceAtTheFirstFrameAtOrAfterItsTime)
 }
 
 } // namespace
-} // namespace engine
+} // namespace veradell::test

@@ -6,7 +6,10 @@
 #include <optional>
 #include <string>
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 using NavigationSystemTest = NavFixture;
@@ -142,4 +145,4 @@ TEST_F(NavigationSystemTest, crowdGrowsBeyondItsFirstSizeWithoutLosingAgents) {
 }
 
 } // namespace
-} // namespace engine::test
+} // namespace veradell::test

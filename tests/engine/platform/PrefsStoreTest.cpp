@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 namespace fs = std::filesystem;
-using platformtest::TempFolder;
 
 class PrefsFile : public ::testing::Test {
 protected:
@@ -169,4 +171,4 @@ TEST(PrefsStore, aStoreReopenedOnTheSameMemoryBackendSeesItsValues) {
 }
 
 } // namespace
-} // namespace engine
+} // namespace veradell::test

@@ -7,7 +7,10 @@
 #include <ostream>
 #include <vector>
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 TextRun plain(const char* text) { return {text, false, false, std::nullopt}; }
@@ -70,4 +73,4 @@ TEST(TextWidgetsTest, theBasicTextReadsOnlyBoldWhileRichTextReadsAll) {
 }
 
 } // namespace
-} // namespace engine::test
+} // namespace veradell::test

@@ -27,7 +27,7 @@ protected:
 
     fs::path saveFile() const { return folder.path() / "gamesave.save"; }
 
-    engine::platformtest::TempFolder folder;
+    TempFolder folder;
     GameTestWorld tw;
     GameState& hub;
 };
@@ -37,10 +37,10 @@ TEST_F(GameStateSaveTest, everySaveWritesTheStartingRecordWhateverTheCounters) {
     hub.Kills = 4;
     hub.Coins = 50.0f;
     hub.SaveGame();
-    const std::string first = engine::platformtest::TempFolder::read(saveFile());
+    const std::string first = TempFolder::read(saveFile());
     hub.DayPlay = 12;
     hub.SaveGame();
-    EXPECT_EQ(engine::platformtest::TempFolder::read(saveFile()), first);
+    EXPECT_EQ(TempFolder::read(saveFile()), first);
     EXPECT_EQ(first, asText(kStartingSave));
     EXPECT_FALSE(fs::exists(folder.path() / "gamesave.save.tmp"));
 }
@@ -85,7 +85,7 @@ TEST_F(GameStateSaveTest, aSaveThatCannotBeWrittenLeavesThePreviousFileWhole) {
     folder.write("gamesave.save", asText(previous));
     fs::create_directories(folder.path() / "gamesave.save.tmp" / "blocked");
     hub.SaveGame();
-    EXPECT_EQ(engine::platformtest::TempFolder::read(saveFile()), asText(previous));
+    EXPECT_EQ(TempFolder::read(saveFile()), asText(previous));
     EXPECT_TRUE(tw.log().entries().empty());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/World.h"
+#include "engine/runtime/Runtime.h"
 
 #include <benchmark/benchmark.h>
 

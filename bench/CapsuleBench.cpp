@@ -20,7 +20,7 @@ constexpr float kDt = 1.0f / 60.0f;
 // through them, each turning to a new heading when it bumps into something.
 class WalkingTown {
 public:
-    WalkingTown() : world(bench::quietSettings()), random(11) {
+    WalkingTown() : random(11) {
         SceneObject& ground = world.createObject("Ground");
         ground.transform().setPosition({0, -0.5f, 0});
         ground.addComponent<BoxCollider>().size = {kHalfTown * 2, 1, kHalfTown * 2};
@@ -74,7 +74,8 @@ public:
         }
     }
 
-    World world;
+    std::unique_ptr<World> owned = createWorld(bench::quietSettings());
+    World& world = *owned;
     std::mt19937 random;
     std::vector<CharacterCapsule*> walkers;
     std::vector<Vec3> headings;

@@ -28,7 +28,8 @@ public:
 // callback-free components beside them on every object.
 void frameWithTenThousandCallbacks(benchmark::State& state) {
     const int idlePerObject = static_cast<int>(state.range(0));
-    World world(bench::quietSettings());
+    const auto owned = createWorld(bench::quietSettings());
+    World& world = *owned;
     std::vector<Ticker*> tickers;
     for (int i = 0; i < kObjects; ++i) {
         SceneObject& object = world.createObject("ticking" + std::to_string(i));
@@ -52,7 +53,8 @@ BENCHMARK(frameWithTenThousandCallbacks)->Arg(0)->Arg(20)->ArgName("idle_per_obj
 
 // The frame's fixed cost: no components at all, only the Transforms.
 void frameWithOnlyIdleComponents(benchmark::State& state) {
-    World world(bench::quietSettings());
+    const auto owned = createWorld(bench::quietSettings());
+    World& world = *owned;
     for (int i = 0; i < kObjects; ++i) {
         SceneObject& object = world.createObject("idle" + std::to_string(i));
         for (int k = 0; k < 20; ++k) object.addComponent<Idle>();

@@ -71,7 +71,8 @@ void destroyAll(World& world, std::vector<SceneObject*>& copies) {
 
 // The copy alone; its creation callbacks run in the next frame, untimed.
 void instantiateThirtyObjectTree(benchmark::State& state) {
-    World world(bench::quietSettings());
+    const auto owned = createWorld(bench::quietSettings());
+    World& world = *owned;
     const Template squad = buildTree(world);
     std::vector<SceneObject*> copies;
     copies.reserve(kBatch);
@@ -92,7 +93,8 @@ BENCHMARK(instantiateThirtyObjectTree);
 
 // The copy and its activation: onCreate, onEnable and joining the frame list.
 void instantiateAndActivateThirtyObjectTree(benchmark::State& state) {
-    World world(bench::quietSettings());
+    const auto owned = createWorld(bench::quietSettings());
+    World& world = *owned;
     const Template squad = buildTree(world);
     std::vector<SceneObject*> copies;
     copies.reserve(kBatch);
@@ -115,7 +117,8 @@ BENCHMARK(instantiateAndActivateThirtyObjectTree);
 // Destroying live copies: a batch goes at the end of one frame, in a world
 // that has `range(0)` other frame callbacks besides the copies'.
 void destroyThirtyObjectTrees(benchmark::State& state) {
-    World world(bench::quietSettings());
+    const auto owned = createWorld(bench::quietSettings());
+    World& world = *owned;
     const Template squad = buildTree(world);
     SceneObject& crowd = world.createObject("crowd");
     for (int i = 0; i < state.range(0); ++i) crowd.addComponent<Link>();

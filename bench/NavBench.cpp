@@ -18,15 +18,13 @@ constexpr int kAgents = 200;
 constexpr float kHalfTown = 100.0f;
 constexpr float kStep = 0.02f;
 
-NavigationSystem& navigationOf(World& world) {
-    return world.system<NavigationSystem>();
-}
+NavigationSystem& navigationOf(World& world) { return world.system<NavigationSystem>(); }
 
 // A 200 x 200 m floor with 500 buildings of random footprint and height,
 // as static box colliders, baked into a navigation mesh.
 class Town {
 public:
-    Town() : world(bench::quietSettings()), nav(navigationOf(world)), random(7) {
+    Town() : nav(navigationOf(world)), random(7) {
         SceneObject& ground = world.createObject("Ground");
         ground.transform().setPosition({0, -0.5f, 0});
         ground.addComponent<BoxCollider>().size = {kHalfTown * 2, 1, kHalfTown * 2};
@@ -53,7 +51,8 @@ public:
         }
     }
 
-    World world;
+    std::unique_ptr<World> owned = createWorld(bench::quietSettings());
+    World& world = *owned;
     NavigationSystem& nav;
     std::mt19937 random;
 };

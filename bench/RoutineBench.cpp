@@ -59,7 +59,8 @@ std::vector<T*> populate(World& world) {
 }
 
 void frameWithTenThousandWaitingRoutines(benchmark::State& state) {
-    World world(bench::quietSettings());
+    const auto owned = createWorld(bench::quietSettings());
+    World& world = *owned;
     std::vector<Sleeper*> sleepers = populate<Sleeper>(world);
     double startedAt = world.time().sinceStart;
 
@@ -86,7 +87,8 @@ void frameWithTenThousandWaitingRoutines(benchmark::State& state) {
 BENCHMARK(frameWithTenThousandWaitingRoutines);
 
 void frameWithTenThousandRoutinesResumedEveryFrame(benchmark::State& state) {
-    World world(bench::quietSettings());
+    const auto owned = createWorld(bench::quietSettings());
+    World& world = *owned;
     std::vector<Looper*> loopers = populate<Looper>(world);
 
     for (auto _ : state) world.frame(kFrameTime);

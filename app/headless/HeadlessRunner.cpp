@@ -9,6 +9,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/FileAccess.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/ui/UiSystem.h"
 
 #include <cmath>
@@ -55,7 +56,7 @@ std::string sceneNotDefined(const engine::World& world, const std::string& scene
 } // namespace
 
 void startScenes(engine::World& world, const Options& options, const GameContent& content) {
-    world.device().setKind(options.device);
+    world.service<engine::DeviceInfo>().setKind(options.device);
     content.registerScenes(world);
     const std::string scene = options.scene.empty() ? content.startScene : options.scene;
     if (!world.scenes().isDefined(scene)) throw SetupError(sceneNotDefined(world, scene, !options.scene.empty()));
@@ -97,13 +98,13 @@ HeadlessRunner::HeadlessRunner(const Options& options, const engine::WorldSettin
     : m_dt(options.dt), m_frameLimit(frameLimit(options)),
       m_script(options.inputFile.empty() ? std::vector<engine::InputAction>() : loadInputScript(options.inputFile)) {
     ensureDataFolder(options, settings);
-    m_world = std::make_unique<engine::World>(settings);
+    m_world = engine::createWorld(settings);
     startScenes(*m_world, options, content);
 }
 
 void HeadlessRunner::step() {
     const double now = static_cast<double>(m_framesRun) * m_dt;
-    const engine::DeviceInfo& device = m_world->device();
+    const engine::DeviceInfo& device = m_world->service<engine::DeviceInfo>();
     m_touchControls.layout({static_cast<float>(device.screenWidth()), static_cast<float>(device.screenHeight())});
     engine::InputScriptHandlers handlers;
     handlers.touch = [this](const engine::InputAction& touch) { return pressTouchControls(touch); };
@@ -119,10 +120,10 @@ void HeadlessRunner::step() {
 // Script points have the input system's origin at the bottom left; the
 // controls measure from the top left.
 bool HeadlessRunner::pressTouchControls(const engine::InputAction& touch) {
-    if (!m_world->device().supportsTouch()) return false;
+    if (!m_world->service<engine::DeviceInfo>().supportsTouch()) return false;
     const engine::ControllerSystem& controllers = m_world->system<engine::ControllerSystem>();
     const bool on = controllers.enabled() && controllers.touchControlsEnabled();
-    const engine::Vec2 point(touch.position.x, static_cast<float>(m_world->device().screenHeight()) - touch.position.y);
+    const engine::Vec2 point(touch.position.x, static_cast<float>(m_world->service<engine::DeviceInfo>().screenHeight()) - touch.position.y);
     switch (touch.kind) {
     case engine::InputActionKind::TouchDown: return on && m_touchControls.pointerDown(touch.fingerId, point);
     case engine::InputActionKind::TouchMove: return m_touchControls.pointerMove(touch.fingerId, point);
@@ -132,14 +133,14 @@ bool HeadlessRunner::pressTouchControls(const engine::InputAction& touch) {
 }
 
 void HeadlessRunner::feedTouchControls() {
-    if (!m_world->device().supportsTouch()) return;
+    if (!m_world->service<engine::DeviceInfo>().supportsTouch()) return;
     engine::ControllerSystem& controllers = m_world->system<engine::ControllerSystem>();
     if (!controllers.enabled() || !controllers.touchControlsEnabled()) m_touchControls.releaseAll();
     m_touchControls.feed(controllers.touchDevice(), controllers.tick() + 1, 0.0f);
 }
 
 bool HeadlessRunner::finished() const {
-    if (m_world->device().quitRequested()) return true;
+    if (m_world->service<engine::DeviceInfo>().quitRequested()) return true;
     return m_frameLimit && m_framesRun >= *m_frameLimit;
 }
 

@@ -18,6 +18,7 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/ui/UiSystem.h"
 
 #include <SDL.h>
@@ -115,11 +116,11 @@ WindowRunner::WindowRunner(const Options& options, const engine::WorldSettings& 
     m_painter = std::make_unique<UiPainter>(*m_fonts, *m_textures);
     m_overlay = std::make_unique<DebugOverlay>();
 
-    m_world = std::make_unique<engine::World>(settings);
+    m_world = engine::createWorld(settings);
     engine::World& world = *m_world;
     SDL_GL_GetDrawableSize(m_window.get(), &m_width, &m_height);
-    world.device().setScreenSize(m_width, m_height);
-    world.device().setUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
+    world.service<engine::DeviceInfo>().setScreenSize(m_width, m_height);
+    world.service<engine::DeviceInfo>().setUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
     const char* driver = SDL_GetCurrentVideoDriver();
     world.log().write(engine::LogLevel::Info, "Window: " + std::to_string(m_width) + "x" + std::to_string(m_height) +
                                                   " (" + (driver ? driver : "?") + "), OpenGL " + glString(GL_VERSION) +
@@ -156,7 +157,7 @@ bool WindowRunner::step() {
     SDL_GetWindowSize(m_window.get(), &windowWidth, &windowHeight);
     m_input->setWindowSize({static_cast<float>(windowWidth), static_cast<float>(windowHeight)});
     SDL_GL_GetDrawableSize(m_window.get(), &m_width, &m_height);
-    world.device().setScreenSize(m_width, m_height);
+    world.service<engine::DeviceInfo>().setScreenSize(m_width, m_height);
 
     m_script.apply(world, m_gameSeconds + kTimeTolerance,
                    [&world](const std::string& path) { clickPath(world, path); });
@@ -211,7 +212,7 @@ void WindowRunner::draw() {
     // On a desktop without a touch screen the on-screen controls would only
     // hide the game: they appear once a touch device exists or a finger lands,
     // always on a phone and never on a TV.
-    const engine::DeviceInfo& device = world.device();
+    const engine::DeviceInfo& device = world.service<engine::DeviceInfo>();
     const bool touchPossible =
         device.supportsTouch() || (!device.isTvMode() && (m_touchSeen || SDL_GetNumTouchDevices() > 0));
     if (touchPossible && controllers.enabled() && controllers.touchControlsEnabled())
@@ -233,12 +234,13 @@ void WindowRunner::applyDeviceSettings() {
         SDL_GL_SetSwapInterval(interval);
         m_swapInterval = interval;
     }
-    const bool locked = world.device().cursorLocked();
+    engine::DeviceInfo& device = world.service<engine::DeviceInfo>();
+    const bool locked = device.cursorLocked();
     if (m_cursorLocked != locked) {
         SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
         m_cursorLocked = locked;
     }
-    const bool cursor = world.device().cursorVisible();
+    const bool cursor = device.cursorVisible();
     if (m_cursorVisible != cursor) {
         SDL_ShowCursor(cursor ? SDL_ENABLE : SDL_DISABLE);
         m_cursorVisible = cursor;
@@ -254,7 +256,7 @@ void WindowRunner::applyDeviceSettings() {
 }
 
 bool WindowRunner::finished() const {
-    if (m_closed || m_world->device().quitRequested()) return true;
+    if (m_closed || m_world->service<engine::DeviceInfo>().quitRequested()) return true;
     if (m_options.frames) return m_framesRun >= *m_options.frames;
     if (m_options.seconds) return m_gameSeconds + kTimeTolerance >= *m_options.seconds;
     return false;

@@ -91,6 +91,7 @@ public:
 private:
     friend class World;
     friend class SceneObject;
+    friend class PhaseLists;
 
     SceneObject* m_object = nullptr;
     bool m_enabled = true;

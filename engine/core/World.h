@@ -2,6 +2,7 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
+#include "engine/core/PhaseLists.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
@@ -21,18 +22,16 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace engine {
 
 class Clock;
-class DeviceInfo;
-class PrefsStore;
 class RandomGenerator;
-class ResourceLoader;
 class RoutineScheduler;
 
+// The world reads the seed, the date and the log settings; the folders and
+// the language are for whoever wires the world's services (engine/runtime).
 struct WorldSettings {
     std::uint64_t seed = 0;
     // Where prefs.json and saves live; empty keeps prefs in memory.
@@ -47,6 +46,8 @@ struct WorldSettings {
 
 // Owns every object of a run and runs its frames. The newest world is the
 // current one, which the static facades (Time, Log, Scenes, ...) reach.
+// Systems and services are added by type from above (engine/runtime), so the
+// world knows neither the systems' nor the platform's types.
 class World {
 public:
     explicit World(const WorldSettings& settings = {});
@@ -103,10 +104,16 @@ public:
     RoutineScheduler& routines() { return *m_routines; }
     SceneManager& scenes() { return *m_scenes; }
     const SceneManager& scenes() const { return *m_scenes; }
-    PrefsStore& prefs() { return *m_prefs; }
-    ResourceLoader& resources() { return *m_resources; }
-    DeviceInfo& device() { return *m_device; }
     Clock& clock() { return *m_clock; }
+
+    // Services (prefs, device, resources, ...) live as long as the world and
+    // outlive its systems; one of each type.
+    template <class T>
+    T& addService(std::unique_ptr<T> service);
+    template <class T>
+    T* findService() const;
+    template <class T>
+    T& service() const;
 
     template <class S>
     S& addSystem(std::unique_ptr<S> system);
@@ -121,29 +128,18 @@ public:
     void reportException(const Component* component, std::string_view what, std::exception_ptr error);
     std::string describe(const Component& component) const;
 
-    // Static state of the game registers a reset so every world starts as a
-    // fresh run of the application.
-    static void registerReset(std::function<void()> reset);
-
 private:
     friend class SceneObject;
     friend class Component;
     friend class SceneManager;
     friend class Transform;
 
-    struct PhaseList {
-        std::uint32_t bit;
-        std::vector<Component*> members;
-        std::vector<Component*> joining;
-        bool iterating = false;
-    };
     struct DelayedDestroy {
         double due;
         Ref<SceneObject> object;
         Ref<Component> component;
     };
 
-    void installSystems();
     SceneObject& newObject(std::string name, Scene& scene, Transform* parent);
     void attach(SceneObject& object, Transform* parent, Scene* scene);
     void detach(SceneObject& object);
@@ -152,7 +148,6 @@ private:
     void refreshHierarchy(SceneObject& object);
     void updateFlags(SceneObject& object, bool parentActive, std::vector<SceneObject*>& changed);
     void activateScene(Scene& scene);
-    void insertSorted(PhaseList& list, Component& component);
     void activateSubtrees(const std::vector<SceneObject*>& roots);
     void runActivation(const std::vector<SceneObject*>& objects);
     void deactivate(SceneObject& object);
@@ -161,11 +156,6 @@ private:
     void disableComponent(Component& component);
     void queueStart(Component& component);
     void runPendingStarts();
-    void runPhase(PhaseList& list, void (Component::*callback)(), const char* what);
-    void joinPhaseLists(Component& component);
-    void leavePhaseLists(Component& component);
-    void compact(PhaseList& list);
-    void purgeLeaving();
     SceneObject& cloneOne(const SceneObject& original, Transform* parent, Scene& scene);
     void moveToPersistent(SceneObject& root);
     void processDelayedDestroys();
@@ -176,14 +166,12 @@ private:
     std::vector<SceneObject*> findableObjects() const;
     void sceneActivated(Scene& scene);
 
-    WorldSettings m_settings;
     TimeState m_time;
     Logger m_log;
     std::unique_ptr<RandomGenerator> m_random;
     std::unique_ptr<Clock> m_clock;
-    std::unique_ptr<PrefsStore> m_prefs;
-    std::unique_ptr<ResourceLoader> m_resources;
-    std::unique_ptr<DeviceInfo> m_device;
+    std::vector<std::shared_ptr<void>> m_services;
+    std::unordered_map<std::type_index, void*> m_servicesByType;
     std::unique_ptr<RoutineScheduler> m_routines;
     std::unique_ptr<SceneManager> m_scenes;
     std::vector<std::unique_ptr<System>> m_systems;
@@ -191,10 +179,7 @@ private:
 
     std::unordered_map<const SceneObject*, std::unique_ptr<SceneObject>> m_objects;
     std::uint64_t m_nextSequence = 1;
-    PhaseList m_frameList{kFrameCallback, {}, {}};
-    PhaseList m_afterFrameList{kAfterFrameCallback, {}, {}};
-    PhaseList m_physicsList{kPhysicsStepCallback, {}, {}};
-    std::unordered_set<const Component*> m_leaving;
+    PhaseLists m_phases;
     std::vector<Ref<Component>> m_pendingStarts;
     std::vector<Ref<SceneObject>> m_pendingActivations;
     std::vector<Ref<SceneObject>> m_destroyObjects;
@@ -203,6 +188,28 @@ private:
     std::vector<Ref<SceneObject>> m_keepWhenActive;
     int m_callbackDepth = 0;
 };
+
+template <class T>
+T& World::addService(std::unique_ptr<T> service) {
+    if (findService<T>()) throw std::logic_error("A world has one " + qualifiedTypeName(typeid(T)));
+    T& ref = *service;
+    m_servicesByType[std::type_index(typeid(T))] = service.get();
+    m_services.push_back(std::shared_ptr<void>(std::move(service)));
+    return ref;
+}
+
+template <class T>
+T* World::findService() const {
+    auto it = m_servicesByType.find(std::type_index(typeid(T)));
+    return it == m_servicesByType.end() ? nullptr : static_cast<T*>(it->second);
+}
+
+template <class T>
+T& World::service() const {
+    T* found = findService<T>();
+    if (!found) detail::throwMissingReference(typeid(T));
+    return *found;
+}
 
 template <class S>
 S& World::addSystem(std::unique_ptr<S> system) {

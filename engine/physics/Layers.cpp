@@ -1,6 +1,6 @@
 #include "engine/physics/Layers.h"
 
-#include "engine/core/World.h"
+#include "engine/core/ResetOnNewWorld.h"
 
 #include <array>
 
@@ -16,13 +16,10 @@ struct LayerTable {
 
 LayerTable& table() {
     static LayerTable layers;
-    static const bool resets = [] {
-        World::registerReset([] { layers = LayerTable(); });
-        return true;
-    }();
-    (void)resets;
     return layers;
 }
+
+const ResetOnNewWorld kReset([] { table() = LayerTable(); });
 
 bool inRange(int layer) { return layer >= 0 && layer < Layers::kCount; }
 

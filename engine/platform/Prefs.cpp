@@ -6,7 +6,7 @@
 namespace engine {
 namespace {
 
-PrefsStore& store() { return World::current().prefs(); }
+PrefsStore& store() { return World::current().service<PrefsStore>(); }
 
 } // namespace
 

@@ -8,12 +8,12 @@
 namespace engine {
 namespace {
 
-DeviceInfo& device() { return World::current().device(); }
+DeviceInfo& device() { return World::current().service<DeviceInfo>(); }
 
 } // namespace
 
 std::optional<std::string> Resources::loadText(std::string_view path) {
-    return World::current().resources().loadText(path);
+    return World::current().service<ResourceLoader>().loadText(path);
 }
 
 std::string Device::language() { return device().language(); }

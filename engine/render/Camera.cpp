@@ -9,9 +9,13 @@
 
 namespace engine {
 
-int Camera::pixelWidth() const { return targetTexture ? targetTexture->width : world().device().screenWidth(); }
+int Camera::pixelWidth() const {
+    return targetTexture ? targetTexture->width : world().service<DeviceInfo>().screenWidth();
+}
 
-int Camera::pixelHeight() const { return targetTexture ? targetTexture->height : world().device().screenHeight(); }
+int Camera::pixelHeight() const {
+    return targetTexture ? targetTexture->height : world().service<DeviceInfo>().screenHeight();
+}
 
 float Camera::aspect() const {
     if (m_aspect) return *m_aspect;

@@ -143,8 +143,8 @@ RenderTexture& RenderSystem::imageOf(const Camera& camera) {
 }
 
 RenderTexture& RenderSystem::screen(World& world) {
-    m_screen.width = world.device().screenWidth();
-    m_screen.height = world.device().screenHeight();
+    m_screen.width = world.service<DeviceInfo>().screenWidth();
+    m_screen.height = world.service<DeviceInfo>().screenHeight();
     return m_screen;
 }
 

@@ -6,8 +6,8 @@
 
 namespace engine {
 
-int Screen::width() { return World::current().device().screenWidth(); }
-int Screen::height() { return World::current().device().screenHeight(); }
+int Screen::width() { return World::current().service<DeviceInfo>().screenWidth(); }
+int Screen::height() { return World::current().service<DeviceInfo>().screenHeight(); }
 int Screen::sleepTimeout() { return World::current().system<RenderSystem>().sleepTimeout(); }
 void Screen::setSleepTimeout(int timeout) { World::current().system<RenderSystem>().setSleepTimeout(timeout); }
 

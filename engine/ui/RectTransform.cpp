@@ -60,7 +60,7 @@ UiRect RectTransform::screenRect(Vec2 size) const {
 }
 
 Vec2 RectTransform::screenSize() const {
-    const DeviceInfo& device = world().device();
+    const DeviceInfo& device = world().service<DeviceInfo>();
     return {static_cast<float>(device.screenWidth()), static_cast<float>(device.screenHeight())};
 }
 

@@ -31,7 +31,7 @@ bool refuse(SceneObject& object, const char* why) {
 } // namespace
 
 Vec2 UiSystem::screenSize() const {
-    const DeviceInfo& device = m_world.device();
+    const DeviceInfo& device = m_world.service<DeviceInfo>();
     return {static_cast<float>(device.screenWidth()), static_cast<float>(device.screenHeight())};
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/FieldWriter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/ResetOnNewWorld.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Controllers.h"
@@ -23,13 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-[[maybe_unused]] const bool kResetRegistered = [] {
-    engine::World::registerReset([] {
-        GameState::gameInstance = nullptr;
-        GameState::pause = false;
-    });
-    return true;
-}();
+const engine::ResetOnNewWorld kReset([] {
+    GameState::gameInstance = nullptr;
+    GameState::pause = false;
+});
 
 fs::path saveFile() { return engine::Device::dataFolder() / "gamesave.save"; }
 

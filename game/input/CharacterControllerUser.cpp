@@ -2,7 +2,7 @@
 
 #include "engine/core/FieldWriter.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/core/ResetOnNewWorld.h"
 #include "game/character/Character.h"
 #include "game/character/MathfExtensions.h"
 #include "game/input/InputController.h"
@@ -15,13 +15,10 @@ using engine::Vec3;
 
 namespace {
 
-[[maybe_unused]] const bool kResetRegistered = [] {
-    engine::World::registerReset([] {
-        CharacterControllerUser::lookAngle = 0.0f;
-        CharacterControllerUser::tiltAngle = 0.0f;
-    });
-    return true;
-}();
+const engine::ResetOnNewWorld kReset([] {
+    CharacterControllerUser::lookAngle = 0.0f;
+    CharacterControllerUser::tiltAngle = 0.0f;
+});
 
 Vec3 flattened(Vec3 direction) { return Vec3(direction.x, 0.0f, direction.z).normalized(); }
 

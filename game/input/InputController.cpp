@@ -1,16 +1,14 @@
 #include "game/input/InputController.h"
 
 #include "engine/core/FieldWriter.h"
+#include "engine/core/ResetOnNewWorld.h"
 #include "engine/core/World.h"
 #include "engine/input/Controllers.h"
 
 namespace veradell::game {
 namespace {
 
-[[maybe_unused]] const bool kResetRegistered = [] {
-    engine::World::registerReset([] { InputController::gameInstance = nullptr; });
-    return true;
-}();
+const engine::ResetOnNewWorld kReset([] { InputController::gameInstance = nullptr; });
 
 } // namespace
 

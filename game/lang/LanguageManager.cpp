@@ -2,6 +2,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/ResetOnNewWorld.h"
 #include "engine/core/World.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Resources.h"
@@ -22,14 +23,11 @@ constexpr const char* kFallback = PrefsKeys::LangDefault;
 // again and again; a successful SetLanguage clears it.
 bool g_loadFailed = false;
 
-[[maybe_unused]] const bool kResetRegistered = [] {
-    engine::World::registerReset([] {
-        LanguageManager::lang.clear();
-        LanguageManager::isInit = false;
-        g_loadFailed = false;
-    });
-    return true;
-}();
+const engine::ResetOnNewWorld kReset([] {
+    LanguageManager::lang.clear();
+    LanguageManager::isInit = false;
+    g_loadFailed = false;
+});
 
 std::string resourcePath(const std::string& language) { return "Languages/" + language; }
 
@@ -130,7 +128,7 @@ void LanguageManager::SelectionLanguaje() {
 }
 
 bool LanguageManager::hasResource(const std::string& language) {
-    return !engine::World::current().resources().resolve(resourcePath(language)).empty();
+    return !engine::World::current().service<engine::ResourceLoader>().resolve(resourcePath(language)).empty();
 }
 
 std::string LanguageManager::usableLanguage(const std::string& language) {

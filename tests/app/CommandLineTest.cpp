@@ -7,7 +7,10 @@
 #include <variant>
 #include <vector>
 
-namespace app {
+namespace veradell::test {
+
+using namespace app;
+
 namespace {
 
 std::variant<Options, CommandLineError> parse(const std::vector<std::string>& arguments) {
@@ -139,4 +142,4 @@ TEST(CommandLine, usageListsEveryFlag) {
 }
 
 } // namespace
-} // namespace app
+} // namespace veradell::test

@@ -30,7 +30,10 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace veradell::test {
+
+using namespace app;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -61,7 +64,7 @@ public:
     std::uint64_t frame = 0;
 
     void onFrame() override {
-        if (engine::Time::frameCount() == frame) world().device().requestQuit();
+        if (engine::Time::frameCount() == frame) world().service<engine::DeviceInfo>().requestQuit();
     }
 };
 
@@ -394,8 +397,8 @@ TEST_F(HeadlessRunnerTest, onAPhoneScriptedTouchesPressTheOnScreenControls) {
         engine::World& world = runner.world();
         world.system<engine::ControllerSystem>().setTouchControlsEnabled(c.controlsOn);
         runner.step();
-        EXPECT_EQ(world.device().isTvMode(), c.tvMode);
-        EXPECT_EQ(world.device().supportsTouch(), c.touch);
+        EXPECT_EQ(world.service<engine::DeviceInfo>().isTvMode(), c.tvMode);
+        EXPECT_EQ(world.service<engine::DeviceInfo>().supportsTouch(), c.touch);
         engine::InputDevice& touchDevice = world.system<engine::ControllerSystem>().touchDevice();
         EXPECT_EQ(touchDevice.direction().x > 0.9f, c.pressesControls);
         EXPECT_EQ(touchDevice.action1().isPressed(), c.pressesControls);
@@ -507,4 +510,4 @@ TEST_F(HeadlessRunnerTest, failuresGiveTheirExitStatusAndAMessageNamingTheCause)
 }
 
 } // namespace
-} // namespace app
+} // namespace veradell::test

@@ -13,7 +13,10 @@
 
 #include <string>
 
-namespace app {
+namespace veradell::test {
+
+using namespace app;
+
 namespace {
 
 // Describes one field of every kind a writer takes.
@@ -38,7 +41,7 @@ const nlohmann::json& objectAt(const nlohmann::json& dump, const std::string& pa
 }
 
 TEST(WorldDump, eachComponentsFieldsFollowItsNameWithTheirTypes) {
-    engine::test::TestWorld tw;
+    TestWorld tw;
     tw->createObject("Tank").addComponent<Gauge>();
     tw.step();
 
@@ -59,7 +62,7 @@ TEST(WorldDump, eachComponentsFieldsFollowItsNameWithTheirTypes) {
 }
 
 TEST(WorldDump, widgetsShowTheirTextAndValues) {
-    engine::test::TestWorld tw;
+    TestWorld tw;
     engine::SceneObject& canvas = tw->createObject("Canvas");
     canvas.addComponent<engine::Canvas>();
     engine::SceneObject& label = tw->createObject("Label", &canvas.transform());
@@ -88,4 +91,4 @@ TEST(WorldDump, widgetsShowTheirTextAndValues) {
 }
 
 } // namespace
-} // namespace app
+} // namespace veradell::test

@@ -42,7 +42,7 @@ protected:
 
     std::string active() { return (*tw)->scenes().activeSceneName(); }
 
-    engine::platformtest::TempFolder data;
+    TempFolder data;
     std::unique_ptr<GameTestWorld> tw;
 };
 
@@ -144,8 +144,7 @@ TEST_F(StartupScenesTest, theTownHoldsTheHubWithItsPanelsCameraAndSoundTemplate)
 TEST_F(StartupScenesTest, thePausePanelButtonsSaveAndLoadTheGame) {
     run(0.1f, "english", "VeradellDia");
     EXPECT_TRUE(engine::Ui::click("/Canvas/PanelPause/Button Save"));
-    EXPECT_EQ(engine::platformtest::TempFolder::read(data.path() / "gamesave.save"),
-              std::string(kStartingSave.begin(), kStartingSave.end()));
+    EXPECT_EQ(TempFolder::read(data.path() / "gamesave.save"), std::string(kStartingSave.begin(), kStartingSave.end()));
     EXPECT_TRUE(engine::Ui::click("/Canvas/PanelPause/Button Load"));
     EXPECT_TRUE(tw->log().containsExactly("Game Loaded"));
     EXPECT_TRUE(GameState::Instance()->game);

@@ -26,7 +26,7 @@ protected:
         player = tw->find("Player");
     }
 
-    engine::platformtest::TempFolder data;
+    TempFolder data;
     GameTestWorld tw;
     engine::SceneObject* player = nullptr;
 };

@@ -9,7 +9,7 @@ namespace veradell::test {
 
 // A test world for the game's components, with a data folder, an assets
 // folder and a device language of the test's choosing.
-class GameTestWorld : public engine::test::TestWorld {
+class GameTestWorld : public TestWorld {
 public:
     static engine::WorldSettings settingsWith(const std::filesystem::path& dataFolder = {},
                                               const std::filesystem::path& assetsRoot = {},

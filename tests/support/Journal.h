@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
 
 // Records which callbacks ran, in order, as "label:callback".
 struct Journal {
@@ -48,4 +50,4 @@ inline Recorder& addRecorder(SceneObject& object, Journal& journal, std::string 
     return static_cast<Recorder&>(object.addComponent(std::move(recorder)));
 }
 
-} // namespace engine::test
+} // namespace veradell::test

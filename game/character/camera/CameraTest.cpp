@@ -6,7 +6,7 @@
 #include "engine/input/Controllers.h"
 #include "engine/input/Input.h"
 #include "engine/math/Scalar.h"
-#include "engine/platform/DeviceInfo.h"
+#include "engine/platform/Services.h"
 #include "game/character/camera/PlayerCamera.h"
 #include "game/core/GameState.h"
 
@@ -36,14 +36,14 @@ void CameraTest::onEnable() {
 }
 
 void CameraTest::onDisable() {
-    world().device().setCursorLocked(false);
+    engine::Device::setCursorLocked(false);
     auto* controllers = world().findSystem<engine::ControllerSystem>();
     if (controllers && m_attachedHandler != 0) controllers->onDeviceAttached().unsubscribe(m_attachedHandler);
     m_attachedHandler = 0;
 }
 
 void CameraTest::onFrame() {
-    world().device().setCursorLocked(Player && !veradell::game::GameState::pause);
+    engine::Device::setCursorLocked(Player && !veradell::game::GameState::pause);
     auto* controllers = world().findSystem<engine::ControllerSystem>();
     const engine::Vec2 stick = controllers ? controllers->activeDevice().rightStick() : engine::Vec2::zero();
 

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace veradell::test {
+
+using namespace app;
+
 namespace {
 
 TEST(OneShotMatch, eachShotFindsTheOneItContinuesOrIsNew) {
@@ -35,4 +38,4 @@ TEST(OneShotMatch, eachShotFindsTheOneItContinuesOrIsNew) {
 }
 
 } // namespace
-} // namespace app
+} // namespace veradell::test

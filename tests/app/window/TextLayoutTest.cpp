@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace veradell::test {
+
+using namespace app;
+
 namespace {
 
 using engine::TextAnchor;
@@ -100,4 +103,4 @@ TEST(TextLayout, theAnchorPlacesTheBlockAndEndingSpacesDoNotCount) {
 }
 
 } // namespace
-} // namespace app
+} // namespace veradell::test

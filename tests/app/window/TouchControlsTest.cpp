@@ -1,11 +1,14 @@
 #include "app/window/TouchControls.h"
 
-#include "engine/core/World.h"
 #include "engine/input/Controllers.h"
+#include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
-namespace app {
+namespace veradell::test {
+
+using namespace app;
+
 namespace {
 
 using engine::ControlId;
@@ -89,17 +92,14 @@ TEST_F(TouchControlsTest, aPressAwayFromTheControlsIsLeftToTheRest) {
 }
 
 TEST_F(TouchControlsTest, feedingTheTouchDeviceShowsInItsNextTick) {
-    engine::WorldSettings settings;
-    settings.echoLog = false;
-    settings.captureLog = true;
-    engine::World world(settings);
-    auto& library = world.system<engine::ControllerSystem>();
+    TestWorld tw;
+    auto& library = tw->system<engine::ControllerSystem>();
 
     controls.pointerDown(0, stickCentre());
     controls.pointerMove(0, stickCentre() + Vec2(stickRadius(), 0.0f));
     controls.pointerDown(1, buttonCentre(ControlId::Action1));
-    controls.feed(library.touchDevice(), library.tick() + 1, 1.0f / 60.0f);
-    world.frame(1.0f / 60.0f);
+    controls.feed(library.touchDevice(), library.tick() + 1, tw.dt);
+    tw.step();
 
     EXPECT_NEAR(library.touchDevice().direction().x, 1.0f, 1e-5f);
     EXPECT_TRUE(library.touchDevice().action1().wasPressed());
@@ -107,4 +107,4 @@ TEST_F(TouchControlsTest, feedingTheTouchDeviceShowsInItsNextTick) {
 }
 
 } // namespace
-} // namespace app
+} // namespace veradell::test

@@ -12,16 +12,14 @@
 #include <string_view>
 #include <vector>
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
 
 // A world with the animation system, stepped by a quarter second so clip
 // times stay exact.
 class AnimFixture : public ::testing::Test {
 protected:
-    AnimFixture() {
-        tw.dt = 0.25f;
-    }
-
     AnimationController& controllerWith(std::shared_ptr<const AnimatorGraph> graph,
                                         const std::string& objectName = "Character") {
         auto& controller = tw->createObject(objectName).addComponent<AnimationController>();
@@ -38,7 +36,7 @@ protected:
         return found;
     }
 
-    TestWorld tw;
+    TestWorld tw{0.25f};
 };
 
-} // namespace engine::test
+} // namespace veradell::test

@@ -2,7 +2,10 @@
 
 #include "engine/core/Format.h"
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 using AnimationControllerTest = AnimFixture;
@@ -268,4 +271,4 @@ TEST_F(AnimationControllerTest, assigningAnotherGraphStartsOverFromItsDefaults) 
 }
 
 } // namespace
-} // namespace engine::test
+} // namespace veradell::test

@@ -4,7 +4,10 @@
 
 #include <stdexcept>
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 using AnimationEventsTest = AnimFixture;
@@ -229,4 +232,4 @@ TEST_F(AnimationEventsTest, anInstantiatedCopyStartsAfreshAndItsHandlersReachThe
 }
 
 } // namespace
-} // namespace engine::test
+} // namespace veradell::test

@@ -2,7 +2,10 @@
 
 #include <stdexcept>
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 using AnimationIKTest = AnimFixture;
@@ -86,4 +89,4 @@ TEST_F(AnimationIKTest, aGoalNotSetInThisPassIsWhereItsBoneIs) {
 }
 
 } // namespace
-} // namespace engine::test
+} // namespace veradell::test

@@ -6,7 +6,10 @@
 #include <functional>
 #include <string>
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 struct FaultCase {
@@ -149,4 +152,4 @@ TEST(AnimCurveTest, interpolatesBetweenKeysAndHoldsBeyondThem) {
 }
 
 } // namespace
-} // namespace engine::test
+} // namespace veradell::test

@@ -7,7 +7,10 @@
 #include <stdexcept>
 #include <string>
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 struct PrimitiveCase {
@@ -35,8 +38,8 @@ TEST(MeshPrimitives, haveTheirSizeUnitNormalsAndTrianglesFacingTheirNormals) {
         ASSERT_EQ(mesh->normals().size(), c.vertices);
         ASSERT_EQ(mesh->uv().size(), c.vertices);
         ASSERT_EQ(mesh->triangles().size(), c.triangles * 3);
-        EXPECT_TRUE(mathtest::near(mesh->bounds().center, Vec3::zero(), 1e-5f));
-        EXPECT_TRUE(mathtest::near(mesh->bounds().extents, c.extents, 1e-5f));
+        EXPECT_TRUE(near(mesh->bounds().center, Vec3::zero(), 1e-5f));
+        EXPECT_TRUE(near(mesh->bounds().extents, c.extents, 1e-5f));
 
         int badNormals = 0, badUvs = 0, badWinding = 0;
         for (std::size_t i = 0; i < c.vertices; ++i) {
@@ -61,10 +64,10 @@ TEST(MeshPrimitives, haveTheirSizeUnitNormalsAndTrianglesFacingTheirNormals) {
 
 TEST(MeshPrimitives, gridVerticesRunAlongXFirst) {
     const auto plane = Mesh::primitive("plane");
-    EXPECT_TRUE(mathtest::near(plane->vertices()[0], {-5, 0, -5}));
-    EXPECT_TRUE(mathtest::near(plane->vertices()[10], {5, 0, -5}));
-    EXPECT_TRUE(mathtest::near(plane->vertices()[11], {-5, 0, -4}));
-    EXPECT_TRUE(mathtest::near(plane->vertices()[120], {5, 0, 5}));
+    EXPECT_TRUE(near(plane->vertices()[0], {-5, 0, -5}));
+    EXPECT_TRUE(near(plane->vertices()[10], {5, 0, -5}));
+    EXPECT_TRUE(near(plane->vertices()[11], {-5, 0, -4}));
+    EXPECT_TRUE(near(plane->vertices()[120], {5, 0, 5}));
 }
 
 TEST(MeshPrimitives, anUnknownShapeIsNamedInTheError) {
@@ -92,4 +95,4 @@ TEST(MeshData, verticesAndUvsCanBeRewrittenAndTrianglesAreChecked) {
 }
 
 } // namespace
-} // namespace engine::test
+} // namespace veradell::test

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 struct Wav {
@@ -172,4 +175,4 @@ TEST(AudioClipTest, aToneIsASineOfTheGivenLength) {
 }
 
 } // namespace
-} // namespace engine::test
+} // namespace veradell::test

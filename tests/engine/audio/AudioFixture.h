@@ -3,30 +3,22 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/World.h"
+#include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
 
 // A world with the audio system, stepped by a quarter second so clip
 // positions stay exact.
 class AudioFixture : public ::testing::Test {
 protected:
     static constexpr float kDt = 0.25f;
-
-    AudioFixture() : world(settings()) {
-    }
-
-    static WorldSettings settings() {
-        WorldSettings s;
-        s.echoLog = false;
-        s.captureLog = true;
-        return s;
-    }
 
     static std::shared_ptr<AudioClip> clipOf(float seconds, std::string name = "clip") {
         auto clip = std::make_shared<AudioClip>();
@@ -41,13 +33,12 @@ protected:
         return source;
     }
 
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.frame(kDt);
-    }
+    void step(int frames = 1) { tw.step(frames); }
 
     AudioSystem& audio() { return world.system<AudioSystem>(); }
 
-    World world;
+    TestWorld tw{kDt};
+    World& world = tw.world();
 };
 
-} // namespace engine::test
+} // namespace veradell::test

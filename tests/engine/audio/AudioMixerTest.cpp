@@ -6,7 +6,10 @@
 
 #include <ostream>
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 using AudioMixerTest = AudioFixture;
@@ -97,4 +100,4 @@ TEST_F(AudioMixerTest, aRoutedSourceTakesItsMixersVolumeAndAClearedOneDoesNot) {
 }
 
 } // namespace
-} // namespace engine::test
+} // namespace veradell::test

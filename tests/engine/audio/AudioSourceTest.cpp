@@ -4,7 +4,10 @@
 
 #include <ostream>
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 using AudioSourceTest = AudioFixture;
@@ -233,4 +236,4 @@ TEST_F(AudioSourceTest, theSystemListsLiveSourcesAndACopyStartsSilent) {
 }
 
 } // namespace
-} // namespace engine::test
+} // namespace veradell::test

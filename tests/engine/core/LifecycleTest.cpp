@@ -5,7 +5,10 @@
 
 #include <functional>
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 using Entries = std::vector<std::string>;
@@ -250,4 +253,4 @@ TEST(Lifecycle, anExceptionInACallbackIsLoggedWithItsObjectAndTheFrameGoesOn) {
 }
 
 } // namespace
-} // namespace engine::test
+} // namespace veradell::test

@@ -4,7 +4,10 @@
 
 #include <memory>
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 class Holder : public ComponentOf<Holder> {
@@ -169,4 +172,4 @@ TEST(Hierarchy, keptObjectsSurviveSingleLoads) {
 }
 
 } // namespace
-} // namespace engine::test
+} // namespace veradell::test

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 // Callbacks and routines that change the world under the engine's feet.
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 using Entries = std::vector<std::string>;
@@ -230,4 +233,4 @@ TEST(Hierarchy, rootsCanBeReorderedLikeChildren) {
 }
 
 } // namespace
-} // namespace engine::test
+} // namespace veradell::test

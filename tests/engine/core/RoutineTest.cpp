@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 class Runner : public ComponentOf<Runner> {
@@ -147,4 +150,4 @@ TEST_F(RoutineFixture, destroyingTheOwnerEndsItsRoutines) {
 }
 
 } // namespace
-} // namespace engine::test
+} // namespace veradell::test

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 TEST(Scenes, backgroundLoadClimbsOverFramesThenActivatesItself) {
@@ -83,4 +86,4 @@ TEST(Destroy, aComponentAloneLeavesItsObject) {
 }
 
 } // namespace
-} // namespace engine::test
+} // namespace veradell::test

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-namespace {
+namespace veradell::test {
 
-using inputtest::InputTestWorld;
+using namespace engine;
+
+namespace {
 
 // Acts like a controller fed by the keyboard from the library's update hook.
 class KeyboardPad : public VirtualDevice {
@@ -288,4 +289,4 @@ TEST(Controllers, theDirectionFallsBackToTheDPadAndControlsAreFoundByName) {
 }
 
 } // namespace
-} // namespace engine
+} // namespace veradell::test

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-namespace {
+namespace veradell::test {
 
-using inputtest::InputTestWorld;
+using namespace engine;
+
+namespace {
 
 std::vector<InputAction> parseOk(std::string_view text) {
     auto result = parseInputScript(text);
@@ -232,4 +233,4 @@ TEST(InputScript, mouseMotionAddsUpWithinAFrameAndMovesThePointerByIt) {
 }
 
 } // namespace
-} // namespace engine
+} // namespace veradell::test

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-namespace {
+namespace veradell::test {
 
-using inputtest::InputTestWorld;
+using namespace engine;
+
+namespace {
 
 TEST(Input, keyNamesAreSdlNamesMatchedCaseInsensitively) {
     struct Case {
@@ -223,4 +224,4 @@ TEST(Input, mouseScrollAndJoysticksHoldForTheFrameTheyArrive) {
 }
 
 } // namespace
-} // namespace engine
+} // namespace veradell::test

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-namespace {
+namespace veradell::test {
 
-using inputtest::InputTestWorld;
+using namespace engine;
+
+namespace {
 
 TEST(VirtualInput, standardButtonsAndAxesAreRegistered) {
     InputTestWorld t;
@@ -181,4 +182,4 @@ TEST(VirtualInput, mouseAxesAreThePointerMotionOfTheFrame) {
 }
 
 } // namespace
-} // namespace engine
+} // namespace veradell::test

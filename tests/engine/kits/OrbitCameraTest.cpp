@@ -13,7 +13,10 @@
 
 #include <optional>
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 // A rig "Rig/Pivot/Camera" following "Player", turned by the virtual input registry.
@@ -63,8 +66,8 @@ TEST_F(OrbitCameraTest, pitchStopsAtItsLimitsAndInversionFlipsTheTilt) {
         VirtualInput::setAxis("Mouse Y", c.mouseY);
         world.step(c.frames);
         EXPECT_FLOAT_EQ(orbit->pitch(), c.pitch);
-        EXPECT_TRUE(mathtest::sameRotation(pivot.localRotation(), Quat::euler(c.pitch, 0, 0)));
-        EXPECT_TRUE(mathtest::near(view.position(), behindPivot(orbit->distance), 1e-4f));
+        EXPECT_TRUE(sameRotation(pivot.localRotation(), Quat::euler(c.pitch, 0, 0)));
+        EXPECT_TRUE(near(view.position(), behindPivot(orbit->distance), 1e-4f));
     }
 }
 
@@ -75,7 +78,7 @@ TEST_F(OrbitCameraTest, yawWrapsRoundBothWaysAndHoldsWhilePaused) {
     VirtualInput::setAxis("Mouse X", -1);
     world.step(5);
     EXPECT_NEAR(orbit->yaw(), 350, 1e-3f);
-    EXPECT_TRUE(mathtest::sameRotation(rig.localRotation(), Quat::euler(0, 350, 0), 1e-4f));
+    EXPECT_TRUE(sameRotation(rig.localRotation(), Quat::euler(0, 350, 0), 1e-4f));
 
     Time::setTimeScale(0);
     world.step(3);
@@ -86,7 +89,7 @@ TEST_F(OrbitCameraTest, theRigFollowsItsTargetAtOnceOrSmoothly) {
     world.step();
     player.setPosition({4, 0, 2});
     world.step();
-    EXPECT_TRUE(mathtest::near(rig.position(), {4, 0, 2}));
+    EXPECT_TRUE(near(rig.position(), {4, 0, 2}));
 
     orbit->followSmoothTime = 0.3f;
     player.setPosition({10, 0, 2});
@@ -94,8 +97,8 @@ TEST_F(OrbitCameraTest, theRigFollowsItsTargetAtOnceOrSmoothly) {
     EXPECT_GT(rig.position().x, 4.0f);
     EXPECT_LT(rig.position().x, 10.0f);
     world.step(300);
-    EXPECT_TRUE(mathtest::near(rig.position(), {10, 0, 2}, 1e-3f));
-    EXPECT_TRUE(mathtest::near(view.position(), behindPivot(orbit->distance), 1e-4f));
+    EXPECT_TRUE(near(rig.position(), {10, 0, 2}, 1e-3f));
+    EXPECT_TRUE(near(view.position(), behindPivot(orbit->distance), 1e-4f));
 }
 
 TEST_F(OrbitCameraTest, withTouchTheFirstFingerTurnsAndTheMouseAxesDoNot) {
@@ -130,7 +133,7 @@ TEST_F(OrbitCameraTest, theGuardPullsTheCameraInFrontOfAWallAtOnceAndEasesBackOu
     guard.margin = 0.1f;
     guard.minDistance = 0.5f;
     guard.sphereCast = [&](Vec3, float radius, Vec3 direction, float maxDistance, std::uint32_t) {
-        EXPECT_TRUE(mathtest::near(direction, -pivot.forward(), 1e-5f));
+        EXPECT_TRUE(near(direction, -pivot.forward(), 1e-5f));
         return wall.cast(radius, maxDistance);
     };
     orbit->distance = 4.0f;
@@ -149,7 +152,7 @@ TEST_F(OrbitCameraTest, theGuardPullsTheCameraInFrontOfAWallAtOnceAndEasesBackOu
         guard.setEnabled(true);
         world.step();
         EXPECT_FLOAT_EQ(guard.currentDistance(), c.distance);
-        EXPECT_TRUE(mathtest::near(view.position(), behindPivot(c.distance), 1e-4f));
+        EXPECT_TRUE(near(view.position(), behindPivot(c.distance), 1e-4f));
     }
 
     wall.distance = 2.0f;
@@ -162,7 +165,7 @@ TEST_F(OrbitCameraTest, theGuardPullsTheCameraInFrontOfAWallAtOnceAndEasesBackOu
     EXPECT_LT(guard.currentDistance(), 4.0f);
     world.step(300);
     EXPECT_NEAR(guard.currentDistance(), 4.0f, 1e-3f);
-    EXPECT_TRUE(mathtest::near(view.position(), behindPivot(4.0f), 1e-3f));
+    EXPECT_TRUE(near(view.position(), behindPivot(4.0f), 1e-3f));
 }
 
 TEST_F(OrbitCameraTest, theGuardStopsAtARealWallOnItsMaskOnly) {
@@ -177,7 +180,7 @@ TEST_F(OrbitCameraTest, theGuardStopsAtARealWallOnItsMaskOnly) {
     orbit->distance = 4.0f;
     world.step(); // the sphere's centre stops 0.2 short of the face, the camera 0.1 nearer still
     EXPECT_NEAR(guard.currentDistance(), 1.6f, 1e-3f);
-    EXPECT_TRUE(mathtest::near(view.position(), {0, 0, -1.6f}, 1e-3f));
+    EXPECT_TRUE(near(view.position(), {0, 0, -1.6f}, 1e-3f));
 
     guard.layerMask = ~(1u << 8);
     world.step(300);
@@ -186,4 +189,4 @@ TEST_F(OrbitCameraTest, theGuardStopsAtARealWallOnItsMaskOnly) {
 }
 
 } // namespace
-} // namespace engine::test
+} // namespace veradell::test

@@ -12,7 +12,10 @@
 #include <stdexcept>
 #include <vector>
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 // Runs a piece of test code in one frame's callbacks.
@@ -30,9 +33,7 @@ public:
 // Quarter-second frames keep the sums exact.
 class TweenTest : public ::testing::Test {
 protected:
-    TweenTest() {
-        world.dt = 0.25f;
-    }
+    TweenTest() { world.dt = 0.25f; }
 
     Transform& object(const std::string& name, Vec3 position = {}) {
         SceneObject& o = world->createObject(name);
@@ -63,13 +64,13 @@ TEST_F(TweenTest, zeroDurationLocalSetsMadeBeforeParentingEndUpRelativeToThePare
         Tween::moveLocal(item, {0, 0.5f, 0.25f}, 0);
         Tween::rotateLocal(item, Vec3(0, 0, 90), 0);
         Tween::scaleTo(item, Vec3::one(), 0);
-        EXPECT_TRUE(mathtest::near(item.position(), {-8, 0, 5})) << "applied before the update";
+        EXPECT_TRUE(near(item.position(), {-8, 0, 5})) << "applied before the update";
         item.setParent(&hand);
     });
-    EXPECT_TRUE(mathtest::near(item.localPosition(), {0, 0.5f, 0.25f}));
-    EXPECT_TRUE(mathtest::sameRotation(item.localRotation(), Quat::euler(0, 0, 90)));
-    EXPECT_TRUE(mathtest::near(item.localScale(), Vec3::one()));
-    EXPECT_TRUE(mathtest::near(item.position(), hand.transformPoint({0, 0.5f, 0.25f}), 1e-4f));
+    EXPECT_TRUE(near(item.localPosition(), {0, 0.5f, 0.25f}));
+    EXPECT_TRUE(sameRotation(item.localRotation(), Quat::euler(0, 0, 90)));
+    EXPECT_TRUE(near(item.localScale(), Vec3::one()));
+    EXPECT_TRUE(near(item.position(), hand.transformPoint({0, 0.5f, 0.25f}), 1e-4f));
 }
 
 TEST_F(TweenTest, aTimedTweenAfterAZeroDurationOneStartsFromItsEnd) {
@@ -78,9 +79,9 @@ TEST_F(TweenTest, aTimedTweenAfterAZeroDurationOneStartsFromItsEnd) {
         Tween::moveTo(panel, {-4, 0, 0}, 0);
         Tween::moveTo(panel, {4, 0, 0}, 1.0f);
     });
-    EXPECT_TRUE(mathtest::near(panel.position(), {-4, 0, 0}));
+    EXPECT_TRUE(near(panel.position(), {-4, 0, 0}));
     world.step(2);
-    EXPECT_TRUE(mathtest::near(panel.position(), {0, 0, 0}));
+    EXPECT_TRUE(near(panel.position(), {0, 0, 0}));
     world.step(2);
     EXPECT_EQ(panel.position(), Vec3(4, 0, 0));
 }
@@ -90,9 +91,9 @@ TEST_F(TweenTest, startValuesAreReadAtTheFirstUpdateAfterTheDelay) {
     TweenHandle move = Tween::moveTo(box, {10, 0, 0}, 1.0f);
     box.setPosition({2, 0, 0}); // after making it, before its first update
     world.step();
-    EXPECT_TRUE(mathtest::near(box.position(), {2, 0, 0}));
+    EXPECT_TRUE(near(box.position(), {2, 0, 0}));
     world.step(2);
-    EXPECT_TRUE(mathtest::near(box.position(), {6, 0, 0}));
+    EXPECT_TRUE(near(box.position(), {6, 0, 0}));
     world.step(2);
     EXPECT_FALSE(move.isActive());
 
@@ -100,9 +101,9 @@ TEST_F(TweenTest, startValuesAreReadAtTheFirstUpdateAfterTheDelay) {
     world.step();
     box.setLocalRotation(Quat::euler(0, 30, 0)); // during the delay
     world.step(3);                               // the delay ends with this update's time
-    EXPECT_TRUE(mathtest::sameRotation(box.localRotation(), Quat::euler(0, 45, 0), 1e-4f));
+    EXPECT_TRUE(sameRotation(box.localRotation(), Quat::euler(0, 45, 0), 1e-4f));
     world.step(3);
-    EXPECT_TRUE(mathtest::sameRotation(box.localRotation(), Quat::euler(0, 90, 0)));
+    EXPECT_TRUE(sameRotation(box.localRotation(), Quat::euler(0, 90, 0)));
 }
 
 TEST_F(TweenTest, everyEaseStartsAtZeroEndsExactlyAtTheTargetAndShapesTheMiddle) {
@@ -144,11 +145,11 @@ TEST_F(TweenTest, pausedTimeHoldsScaledTweensButNotOnesIgnoringTheTimeScale) {
     world.step();
     Time::setTimeScale(0.0f);
     world.step(2);
-    EXPECT_TRUE(mathtest::near(scaled.position(), Vec3::zero()));
-    EXPECT_TRUE(mathtest::near(real.position(), {2, 0, 0}));
+    EXPECT_TRUE(near(scaled.position(), Vec3::zero()));
+    EXPECT_TRUE(near(real.position(), {2, 0, 0}));
     Time::setTimeScale(0.5f);
     world.step(2);
-    EXPECT_TRUE(mathtest::near(scaled.position(), {1, 0, 0}));
+    EXPECT_TRUE(near(scaled.position(), {1, 0, 0}));
 }
 
 TEST_F(TweenTest, cancelledAndOrphanedTweensStopWithoutCompleting) {
@@ -161,7 +162,7 @@ TEST_F(TweenTest, cancelledAndOrphanedTweensStopWithoutCompleting) {
     cancelled.cancel();
     world->destroy(doomed.object());
     world.step(3);
-    EXPECT_TRUE(mathtest::near(kept.localScale(), {2, 2, 2}));
+    EXPECT_TRUE(near(kept.localScale(), {2, 2, 2}));
     EXPECT_FALSE(cancelled.isActive());
     EXPECT_FALSE(orphan.isActive());
     EXPECT_EQ(world->system<TweenSystem>().activeCount(), 0u);
@@ -174,9 +175,9 @@ TEST_F(TweenTest, cancelledAndOrphanedTweensStopWithoutCompleting) {
     });
     world.step(3);
     EXPECT_EQ(completed, 1);
-    EXPECT_TRUE(mathtest::near(kept.position(), {1, 0, 0}));
+    EXPECT_TRUE(near(kept.position(), {1, 0, 0}));
     world.step();
-    EXPECT_TRUE(mathtest::near(kept.position(), {2, 0, 0}));
+    EXPECT_TRUE(near(kept.position(), {2, 0, 0}));
 }
 
 TEST_F(TweenTest, moveUiDrivesAPositionThroughItsAccessorsUntilTheOwnerGoes) {
@@ -199,8 +200,8 @@ TEST_F(TweenTest, aThrowingCallbackIsLoggedAndTheOtherTweensGoOn) {
     Tween::moveTo(box, {1, 0, 0}, 0);
     world.step();
     EXPECT_TRUE(world.log().contains("broken fade"));
-    EXPECT_TRUE(mathtest::near(box.position(), {1, 0, 0}));
+    EXPECT_TRUE(near(box.position(), {1, 0, 0}));
 }
 
 } // namespace
-} // namespace engine::test
+} // namespace veradell::test

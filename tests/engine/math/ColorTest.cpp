@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace veradell::test {
+
 using namespace engine;
 
 TEST(MathColor, fromHtmlAcceptsOnlyHashWithThreeSixOrEightHexDigits) {
@@ -58,3 +60,5 @@ TEST(MathColor, lerpClampsAndOperatorsScaleEveryChannel) {
     EXPECT_NE(Color::red(), Color::green());
     EXPECT_EQ(Color().a, 1.0f);
 }
+
+} // namespace veradell::test

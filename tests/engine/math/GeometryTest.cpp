@@ -2,8 +2,9 @@
 
 #include <vector>
 
+namespace veradell::test {
+
 using namespace engine;
-using mathtest::near;
 
 TEST(MathBounds, minMaxContainsAndIntersectCountTheFaces) {
     Bounds box(Vec3(1.0f, 2.0f, 3.0f), Vec3(1.0f, 1.0f, 2.0f));
@@ -106,3 +107,5 @@ TEST(MathFrustum, intersectsBoxesInsideOrAcrossItsPlanesOnly) {
     Frustum frustum = cameraFrustum();
     for (const Case& c : cases) EXPECT_EQ(frustum.intersects(c.box), c.visible) << c.what;
 }
+
+} // namespace veradell::test

@@ -4,8 +4,9 @@
 #include <stdexcept>
 #include <vector>
 
+namespace veradell::test {
+
 using namespace engine;
-using mathtest::near;
 
 namespace {
 
@@ -126,3 +127,5 @@ TEST(MathMat4, lookAtPutsTheTargetStraightAhead) {
     EXPECT_TRUE(near(side.multiplyPoint(Vec3(10.0f, 1.0f, 0.0f)), Vec3(0.0f, 1.0f, 0.0f)));
     EXPECT_TRUE(near(side.multiplyPoint(Vec3(10.0f, 0.0f, 1.0f)), Vec3(1.0f, 0.0f, 0.0f)));
 }
+
+} // namespace veradell::test

@@ -24,7 +24,7 @@ inline void PrintTo(const Color& c, std::ostream* os) {
 
 } // namespace engine
 
-namespace mathtest {
+namespace veradell::test {
 
 inline testing::AssertionResult near(const engine::Vec3& actual, const engine::Vec3& expected,
                                      float tolerance = 1e-5f) {
@@ -55,4 +55,4 @@ inline testing::AssertionResult sameEuler(const engine::Vec3& actual, const engi
     return testing::AssertionSuccess();
 }
 
-} // namespace mathtest
+} // namespace veradell::test

@@ -2,10 +2,9 @@
 
 #include <vector>
 
+namespace veradell::test {
+
 using namespace engine;
-using mathtest::near;
-using mathtest::sameEuler;
-using mathtest::sameRotation;
 
 TEST(MathQuat, eulerAnglesReadBackWrappedIntoZeroTo360) {
     struct Case {
@@ -204,3 +203,5 @@ TEST(MathQuat, directionHelpersRotateTheWorldAxes) {
     EXPECT_TRUE(near(q.right(), Vec3::back()));
     EXPECT_TRUE(near(q.up(), Vec3::up()));
 }
+
+} // namespace veradell::test

@@ -5,6 +5,8 @@
 #include <limits>
 #include <vector>
 
+namespace veradell::test {
+
 using namespace engine::math;
 
 TEST(MathScalar, epsilonIsTheSmallestPositiveFloat) {
@@ -126,3 +128,5 @@ TEST(MathScalar, smoothDampWithNoElapsedTimeStaysPut) {
     EXPECT_EQ(velocity, 0.0f);
     EXPECT_EQ(smoothDamp(2.0f, 3.0f, velocity, 0.3f, kInfinity, 0.0f), 2.0f);
 }
+
+} // namespace veradell::test

@@ -3,8 +3,9 @@
 #include <stdexcept>
 #include <vector>
 
+namespace veradell::test {
+
 using namespace engine;
-using mathtest::near;
 
 TEST(MathVec3, normalizedIsZeroUpToLengthOneHundredThousandth) {
     EXPECT_EQ(Vec3(1e-5f, 0.0f, 0.0f).normalized(), Vec3::zero());
@@ -135,3 +136,5 @@ TEST(MathVec3, perpendicularIsAtRightAnglesAndPrefersUp) {
     EXPECT_NEAR(p.length(), 1.0f, 1e-5f);
     EXPECT_GT(p.y, 0.0f);
 }
+
+} // namespace veradell::test

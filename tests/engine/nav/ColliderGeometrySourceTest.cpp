@@ -14,7 +14,10 @@
 #include <functional>
 #include <memory>
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 struct ColliderCase {
@@ -91,4 +94,4 @@ TEST(ColliderGeometrySourceTest, staticSolidCollidersShapeTheMeshByLayer) {
 }
 
 } // namespace
-} // namespace engine::test
+} // namespace veradell::test

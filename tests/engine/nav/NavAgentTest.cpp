@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 constexpr float kArrival = 0.1f;
@@ -81,7 +84,7 @@ TEST_F(NavAgentTest, remainingDistanceFollowsThePathDownToZero) {
     EXPECT_TRUE(walker.pathPending());
     EXPECT_FALSE(walker.hasPath());
     EXPECT_NEAR(walker.remainingDistance(), 10.0f, 0.1f); // straight, while pending
-    EXPECT_TRUE(mathtest::near(walker.destination(), {5, 0, 0}));
+    EXPECT_TRUE(near(walker.destination(), {5, 0, 0}));
 
     steps(1);
     EXPECT_FALSE(walker.pathPending());
@@ -116,7 +119,7 @@ TEST_F(NavAgentTest, anUnreachableDestinationLeadsToTheNearestPointAndStops) {
     EXPECT_LT(walker.remainingDistance(), kArrival);
 
     EXPECT_FALSE(walker.setDestination({7, 30, 1})) << "nothing walkable near the target";
-    EXPECT_TRUE(mathtest::near(walker.destination(), {7, 0, 1}));
+    EXPECT_TRUE(near(walker.destination(), {7, 0, 1}));
 }
 
 TEST_F(NavAgentTest, walksUpARampJustUnderTheSlopeLimitButNotOneJustOver) {
@@ -184,7 +187,7 @@ TEST_F(NavAgentTest, stoppedOrDisabledAgentsHalt) {
         steps(50); // a disabled agent stops at once, a stopped one brakes
         const Vec3 halted = walker.transform().position();
         steps(20);
-        EXPECT_TRUE(mathtest::near(walker.transform().position(), halted, 1e-3f));
+        EXPECT_TRUE(near(walker.transform().position(), halted, 1e-3f));
         EXPECT_LT(walker.velocity().length(), 0.01f);
         EXPECT_EQ(walker.hasPath(), c.keepsPath);
         EXPECT_LT(halted.x, 6.0f);
@@ -195,7 +198,7 @@ TEST_F(NavAgentTest, stoppedOrDisabledAgentsHalt) {
         if (c.keepsPath)
             EXPECT_LT(left, kArrival);
         else
-            EXPECT_TRUE(mathtest::near(walker.transform().position(), halted, 1e-3f));
+            EXPECT_TRUE(near(walker.transform().position(), halted, 1e-3f));
         world->destroy(walker.object());
         steps(1);
     }
@@ -209,7 +212,7 @@ TEST_F(NavAgentTest, withUpdatePositionOffTheObjectStaysWhileVelocitiesAreWorked
     ASSERT_TRUE(walker.setDestination({5, 0, 5}));
     steps(30);
 
-    EXPECT_TRUE(mathtest::near(walker.transform().position(), {-5, 0, 0}));
+    EXPECT_TRUE(near(walker.transform().position(), {-5, 0, 0}));
     const Vec3 heading = Vec3(1, 0, 0.5f).normalized();
     EXPECT_GT(Vec3::dot(walker.velocity().normalized(), heading), 0.95f);
     EXPECT_NEAR(walker.velocity().length(), 3.5f, 0.1f);
@@ -228,9 +231,9 @@ TEST_F(NavAgentTest, updateRotationTurnsTheObjectTowardsItsHeading) {
         steps(60);
         const Vec3 forward = walker.transform().forward();
         if (turn)
-            EXPECT_TRUE(mathtest::near(forward, {1, 0, 0}, 0.05f));
+            EXPECT_TRUE(near(forward, {1, 0, 0}, 0.05f));
         else
-            EXPECT_TRUE(mathtest::near(forward, {0, 0, 1}));
+            EXPECT_TRUE(near(forward, {0, 0, 1}));
         world->destroy(walker.object());
         steps(1);
     }
@@ -317,7 +320,7 @@ TEST_F(NavAgentTest, anAgentOffTheMeshSnapsOnNearbyOrWaitsWithOneWarning) {
 
     EXPECT_FALSE(far.isOnNavMesh());
     EXPECT_FALSE(far.setDestination({0, 0, 0}));
-    EXPECT_TRUE(mathtest::near(far.transform().position(), {40, 0, 0}));
+    EXPECT_TRUE(test::near(far.transform().position(), {40, 0, 0}));
     EXPECT_EQ(world.log().count("is off the navigation mesh"), 1u);
 
     far.transform().setPosition({5, 0, 5});
@@ -327,4 +330,4 @@ TEST_F(NavAgentTest, anAgentOffTheMeshSnapsOnNearbyOrWaitsWithOneWarning) {
 }
 
 } // namespace
-} // namespace engine::test
+} // namespace veradell::test

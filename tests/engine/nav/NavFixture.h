@@ -13,7 +13,9 @@
 #include <memory>
 #include <vector>
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
 
 // Static boxes handed straight to the navigation system.
 struct NavBox {
@@ -41,9 +43,7 @@ class NavFixture : public ::testing::Test {
 protected:
     NavFixture() : nav(navigation(world.world())) { nav.setGeometrySource(std::make_unique<BoxGeometrySource>(boxes)); }
 
-    static NavigationSystem& navigation(World& w) {
-        return w.system<NavigationSystem>();
-    }
+    static NavigationSystem& navigation(World& w) { return w.system<NavigationSystem>(); }
 
     // A floor whose top is at y = top, spanning x0..x1 and z0..z1.
     void floor(float x0, float x1, float z0, float z1, float top = 0.0f) {
@@ -77,4 +77,4 @@ protected:
     NavigationSystem& nav;
 };
 
-} // namespace engine::test
+} // namespace veradell::test

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 Vec3 vertex(const NavGeometry& g, std::size_t triangle, int corner) {
@@ -67,4 +70,4 @@ TEST(NavGeometryTest, meshTrianglesKeepTheirFrontUnderAMirror) {
 }
 
 } // namespace
-} // namespace engine::test
+} // namespace veradell::test

@@ -7,7 +7,10 @@
 #include <optional>
 #include <string>
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 using NavigationSystemTest = NavFixture;
@@ -147,4 +150,4 @@ TEST_F(NavigationSystemTest, crowdGrowsBeyondItsFirstSizeWithoutLosingAgents) {
 }
 
 } // namespace
-} // namespace engine::test
+} // namespace veradell::test

@@ -4,7 +4,10 @@
 
 #include <cmath>
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 class CharacterCapsuleTest : public PhysicsFixture {
@@ -200,4 +203,4 @@ TEST_F(CharacterCapsuleTest, aDisabledCapsuleNeitherMovesNorBlocks) {
 }
 
 } // namespace
-} // namespace engine::test
+} // namespace veradell::test

@@ -2,7 +2,10 @@
 
 #include "engine/physics/Layers.h"
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 using LayersTest = PhysicsFixture;
@@ -22,8 +25,7 @@ TEST_F(LayersTest, namesMasksAndTheirDefaults) {
     EXPECT_EQ(Layers::nameToLayer("Player"), 8);
     EXPECT_FALSE(Layers::layersCollide(0, 8));
     {
-        WorldSettings s = settings();
-        World fresh(s); // every world starts as a new run
+        TestWorld fresh; // every world starts as a new run
         EXPECT_EQ(Layers::nameToLayer("Player"), -1);
         EXPECT_TRUE(Layers::layersCollide(0, 8));
     }
@@ -46,4 +48,4 @@ TEST_F(LayersTest, theCollisionMatrixKeepsLayersApartAndCanJoinThemAgain) {
 }
 
 } // namespace
-} // namespace engine::test
+} // namespace veradell::test

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterCapsule.h"
 #include "engine/physics/Contact.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
+#include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
 
 // Writes down every trigger and collision callback its object receives, as
 // "enter Other", "stay Other", "exit Other" and "hit Other".
@@ -44,16 +46,6 @@ class PhysicsFixture : public ::testing::Test {
 protected:
     static constexpr float kDt = 0.02f;
 
-    PhysicsFixture() : world(settings()) {
-    }
-
-    static WorldSettings settings() {
-        WorldSettings s;
-        s.echoLog = false;
-        s.captureLog = true;
-        return s;
-    }
-
     // A static box; its top face is at position.y + size.y / 2.
     BoxCollider& box(const std::string& name, Vec3 position, Vec3 size, Quat rotation = Quat::identity()) {
         SceneObject& object = world.createObject(name);
@@ -80,13 +72,12 @@ protected:
         return object.addComponent<CharacterCapsule>();
     }
 
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.frame(kDt);
-    }
+    void step(int frames = 1) { tw.step(frames); }
 
     PhysicsSystem& physics() { return world.system<PhysicsSystem>(); }
 
-    World world;
+    TestWorld tw{kDt};
+    World& world = tw.world();
 };
 
-} // namespace engine::test
+} // namespace veradell::test

@@ -5,7 +5,10 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 using PhysicsQueryTest = PhysicsFixture;
@@ -109,4 +112,4 @@ TEST_F(PhysicsQueryTest, boundsFollowTheShapeScaleAndCentre) {
 }
 
 } // namespace
-} // namespace engine::test
+} // namespace veradell::test

@@ -5,7 +5,10 @@
 
 #include <cmath>
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 using RigidBodyTest = PhysicsFixture;
@@ -151,4 +154,4 @@ TEST_F(RigidBodyTest, aJointHoldsALimbToItsParentWhileBothTakePart) {
 }
 
 } // namespace
-} // namespace engine::test
+} // namespace veradell::test

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 class TriggerTest : public PhysicsFixture {
@@ -192,4 +195,4 @@ TEST_F(TriggerTest, aColliderTurnedIntoATriggerAtRunTimeStopsBlocking) {
 }
 
 } // namespace
-} // namespace engine::test
+} // namespace veradell::test

@@ -4,7 +4,10 @@
 
 #include <array>
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 class WheelColliderTest : public PhysicsFixture {
@@ -82,4 +85,4 @@ TEST_F(WheelColliderTest, aCarRestsOnItsSuspensionAndDrivesWhereItsWheelsPoint) 
 }
 
 } // namespace
-} // namespace engine::test
+} // namespace veradell::test

@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 namespace fs = std::filesystem;
-using platformtest::TempFolder;
 
 // Sets environment variables for one test and puts the old values back.
 class ScopedEnvironment {
@@ -128,4 +130,4 @@ TEST(DeviceInfo, theDataFolderDefaultsToTheUsersDataHomeAndIsCreatedOnDemand) {
 }
 
 } // namespace
-} // namespace engine
+} // namespace veradell::test

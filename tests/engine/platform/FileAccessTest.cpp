@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 namespace fs = std::filesystem;
-using platformtest::TempFolder;
 
 void makeFifo(const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }
 
@@ -142,4 +144,4 @@ TEST(FileAccess, aTemporaryThatCannotBeMadeLeavesTheFileAsItWas) {
 }
 
 } // namespace
-} // namespace engine
+} // namespace veradell::test

@@ -15,11 +15,13 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 namespace fs = std::filesystem;
-using platformtest::TempFolder;
 using namespace std::string_literals;
 
 class PrefsFile : public ::testing::Test {
@@ -269,4 +271,4 @@ TEST(PrefsStore, aStoreReopenedOnTheSameMemoryBackendSeesItsValues) {
 }
 
 } // namespace
-} // namespace engine
+} // namespace veradell::test

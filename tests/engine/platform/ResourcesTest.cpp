@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 namespace fs = std::filesystem;
-using platformtest::TempFolder;
 
 class Assets : public ::testing::Test {
 protected:
@@ -100,4 +102,4 @@ TEST(Xml, innerTextJoinsEveryDescendantTextWithEntitiesDecoded) {
 }
 
 } // namespace
-} // namespace engine
+} // namespace veradell::test

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace engine::platformtest {
+namespace veradell::test {
 
 // A fresh folder under the system temp folder, removed with everything in it
 // when the test ends.
@@ -59,4 +59,4 @@ private:
     std::filesystem::path m_path;
 };
 
-} // namespace engine::platformtest
+} // namespace veradell::test

@@ -4,7 +4,10 @@
 
 #include <string>
 
-namespace engine {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 std::string innerTextOf(const std::string& xml) {
@@ -31,4 +34,4 @@ TEST(Xml, innerTextOfTextNestedAHundredThousandDeepNeedsNoDeepStack) {
 }
 
 } // namespace
-} // namespace engine
+} // namespace veradell::test

@@ -3,7 +3,10 @@
 #include "../math/MathExpect.h"
 #include "engine/math/Math.h"
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 using CameraTest = RenderFixture;
@@ -59,7 +62,7 @@ TEST_F(CameraTest, worldToScreenPointPlacesKnownPoints) {
         SCOPED_TRACE(c.what);
         cam.orthographic = c.orthographic;
         cam.transform().setPositionAndRotation(c.position, Quat::euler(c.euler));
-        EXPECT_TRUE(mathtest::near(cam.worldToScreenPoint(c.world), c.screen, 1e-3f));
+        EXPECT_TRUE(near(cam.worldToScreenPoint(c.world), c.screen, 1e-3f));
     }
 }
 
@@ -70,14 +73,14 @@ TEST_F(CameraTest, viewportPointsAndScreenRaysAgreeWithWorldToScreen) {
         cam.orthographic = orthographic;
         for (Vec3 viewport : {Vec3(0.5f, 0.5f, 3), Vec3(0.1f, 0.9f, 12), Vec3(1, 0, 0.5f)}) {
             const Vec3 world = cam.viewportToWorldPoint(viewport);
-            EXPECT_TRUE(mathtest::near(cam.worldToViewportPoint(world), viewport, 1e-4f));
+            EXPECT_TRUE(near(cam.worldToViewportPoint(world), viewport, 1e-4f));
 
             const Vec3 screen = cam.worldToScreenPoint(world);
             const Ray ray = cam.screenPointToRay(screen);
             EXPECT_NEAR(Vec3::dot(ray.origin - cam.transform().position(), cam.transform().forward()), cam.nearClip,
                         1e-4f);
             const Vec3 toPoint = world - ray.origin;
-            EXPECT_TRUE(mathtest::near(ray.direction, toPoint.normalized(), 1e-4f));
+            EXPECT_TRUE(near(ray.direction, toPoint.normalized(), 1e-4f));
         }
     }
 }
@@ -88,7 +91,7 @@ TEST_F(CameraTest, aTargetTextureGivesThePixelSizeAndAspectUnlessTheAspectIsSet)
     cam.targetTexture = std::make_shared<RenderTexture>(256, 128, 16, "Mirror");
     EXPECT_EQ(cam.pixelWidth(), 256);
     EXPECT_FLOAT_EQ(cam.aspect(), 2.0f);
-    EXPECT_TRUE(mathtest::near(cam.worldToScreenPoint({0, 0, 5}), {128, 64, 5}, 1e-3f));
+    EXPECT_TRUE(near(cam.worldToScreenPoint({0, 0, 5}), {128, 64, 5}, 1e-3f));
 
     cam.setAspect(1.0f);
     EXPECT_FLOAT_EQ(cam.projectionMatrix()(0, 0), cam.projectionMatrix()(1, 1));
@@ -97,4 +100,4 @@ TEST_F(CameraTest, aTargetTextureGivesThePixelSizeAndAspectUnlessTheAspectIsSet)
 }
 
 } // namespace
-} // namespace engine::test
+} // namespace veradell::test

@@ -2,7 +2,10 @@
 
 #include "engine/render/Material.h"
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 using MaterialTest = RenderFixture;
@@ -79,4 +82,4 @@ TEST(MaterialProperties, propertiesExistOnceSetAndMissingOnesReadZero) {
 }
 
 } // namespace
-} // namespace engine::test
+} // namespace veradell::test

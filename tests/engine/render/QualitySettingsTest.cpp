@@ -4,7 +4,10 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Screen.h"
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 using QualitySettingsTest = RenderFixture;
@@ -36,7 +39,7 @@ TEST_F(QualitySettingsTest, aLevelAppliesItsPresetAndSingleSettingsChangeOnTopOf
 }
 
 TEST_F(QualitySettingsTest, screenSizeComesFromTheDeviceAndSleepIsKept) {
-    world->device().setScreenSize(800, 480);
+    world->service<DeviceInfo>().setScreenSize(800, 480);
     EXPECT_EQ(Screen::width(), 800);
     EXPECT_EQ(Screen::height(), 480);
     EXPECT_EQ(Screen::sleepTimeout(), Screen::kSystemSetting);
@@ -45,4 +48,4 @@ TEST_F(QualitySettingsTest, screenSizeComesFromTheDeviceAndSleepIsKept) {
 }
 
 } // namespace
-} // namespace engine::test
+} // namespace veradell::test

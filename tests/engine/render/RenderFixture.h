@@ -11,13 +11,14 @@
 #include <memory>
 #include <string>
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
 
 // A world with the render system and helpers to place cameras and boxes.
 class RenderFixture : public ::testing::Test {
 protected:
-    RenderFixture() {
-    }
+    RenderFixture() {}
 
     RenderSystem& render() { return world->system<RenderSystem>(); }
 
@@ -38,4 +39,4 @@ protected:
     TestWorld world;
 };
 
-} // namespace engine::test
+} // namespace veradell::test

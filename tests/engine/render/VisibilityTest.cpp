@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 // Notes visibility changes and draw hooks, with the camera current during them.
@@ -105,8 +108,8 @@ TEST_F(VisibilityTest, boundsFollowTheTransformAndTheRootBone) {
     MeshRenderer& cube = box("Cube", {1, 2, 3});
     cube.transform().setLocalScale({4, 1, 1});
     cube.transform().setRotation(Quat::euler(0, 90, 0));
-    EXPECT_TRUE(mathtest::near(cube.bounds().center, {1, 2, 3}, 1e-5f));
-    EXPECT_TRUE(mathtest::near(cube.bounds().extents, {0.5f, 0.5f, 2.0f}, 1e-5f));
+    EXPECT_TRUE(near(cube.bounds().center, {1, 2, 3}, 1e-5f));
+    EXPECT_TRUE(near(cube.bounds().extents, {0.5f, 0.5f, 2.0f}, 1e-5f));
 
     SceneObject& body = world->createObject("Body");
     SceneObject& hips = world->createObject("Hips", &body.transform());
@@ -114,8 +117,8 @@ TEST_F(VisibilityTest, boundsFollowTheTransformAndTheRootBone) {
     auto& skin = body.addComponent<SkinnedMeshRenderer>();
     skin.mesh = Mesh::primitive("capsule");
     skin.rootBone = hips.transform();
-    EXPECT_TRUE(mathtest::near(skin.bounds().center, {0, 1, 0}, 1e-5f));
-    EXPECT_TRUE(mathtest::near(skin.bounds().extents, {0.5f, 1, 0.5f}, 1e-5f));
+    EXPECT_TRUE(near(skin.bounds().center, {0, 1, 0}, 1e-5f));
+    EXPECT_TRUE(near(skin.bounds().extents, {0.5f, 1, 0.5f}, 1e-5f));
 }
 
 TEST_F(VisibilityTest, drawHooksRunPerCameraInDepthOrderWithThatCameraCurrent) {
@@ -146,7 +149,7 @@ TEST_F(VisibilityTest, drawHooksRunPerCameraInDepthOrderWithThatCameraCurrent) {
     EXPECT_EQ(afterRender, (std::vector<std::string>{"early:afterRender", "away:afterRender", "late:afterRender"}));
     EXPECT_EQ(lateHooks.lastDestination, late.targetTexture.get());
     ASSERT_NE(earlyHooks.lastDestination, nullptr);
-    EXPECT_EQ(earlyHooks.lastDestination->width, world->device().screenWidth());
+    EXPECT_EQ(earlyHooks.lastDestination->width, world->service<DeviceInfo>().screenWidth());
 
     ASSERT_EQ(render().views().size(), 3u);
     EXPECT_EQ(render().views()[1].camera.get(), &away);
@@ -154,4 +157,4 @@ TEST_F(VisibilityTest, drawHooksRunPerCameraInDepthOrderWithThatCameraCurrent) {
 }
 
 } // namespace
-} // namespace engine::test
+} // namespace veradell::test

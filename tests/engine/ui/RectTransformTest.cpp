@@ -2,7 +2,10 @@
 
 #include <ostream>
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 struct LayoutCase {
@@ -96,4 +99,4 @@ TEST_F(RectLayoutTest, setSizeKeepsTheAnchorsAndSetScreenPositionMovesThePivot) 
 }
 
 } // namespace
-} // namespace engine::test
+} // namespace veradell::test

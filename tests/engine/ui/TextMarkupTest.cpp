@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 TextRun plain(const char* text) { return {text, false, false, std::nullopt}; }
@@ -88,4 +91,4 @@ TEST(TextWidgetsTest, theBasicTextReadsOnlyBoldWhileRichTextReadsAll) {
 }
 
 } // namespace
-} // namespace engine::test
+} // namespace veradell::test

@@ -1,34 +1,27 @@
 #pragma once
 
-#include "engine/core/World.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
 
 // A world with the UI system on a 1280×720 screen, where a default canvas
 // maps one unit to one pixel.
 class UiFixture : public ::testing::Test {
 protected:
-    UiFixture() : world(settings()) {
-        world.device().setScreenSize(1280, 720);
-    }
-
-    static WorldSettings settings() {
-        WorldSettings s;
-        s.echoLog = false;
-        s.captureLog = true;
-        return s;
-    }
+    UiFixture() { world.service<DeviceInfo>().setScreenSize(1280, 720); }
 
     UiSystem& ui() { return world.system<UiSystem>(); }
 
@@ -56,7 +49,8 @@ protected:
         return object.addComponent<Button>();
     }
 
-    World world;
+    TestWorld tw;
+    World& world = tw.world();
 };
 
-} // namespace engine::test
+} // namespace veradell::test

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 // A menu laid out like this (canvas units, y up from the centre):
@@ -125,4 +128,4 @@ TEST_F(UiFocusTest, submitOperatesTheFocusedButtonOrToggle) {
 }
 
 } // namespace
-} // namespace engine::test
+} // namespace veradell::test

@@ -4,7 +4,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 using UiPointerTest = UiFixture;
@@ -117,4 +120,4 @@ TEST_F(UiPointerTest, aWidgetSwitchedOffByItsOwnSelectHandlerIsNotPressed) {
 }
 
 } // namespace
-} // namespace engine::test
+} // namespace veradell::test

@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
-namespace engine::test {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 using WidgetTest = UiFixture;
@@ -180,4 +183,4 @@ TEST_F(WidgetTest, aScrollViewMovesItsContentByTheNormalisedPosition) {
 }
 
 } // namespace
-} // namespace engine::test
+} // namespace veradell::test

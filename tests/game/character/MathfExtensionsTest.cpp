@@ -30,7 +30,7 @@ TEST(MathfExtensionsTest, clampAngleTakesWholeTurnsOffBeforeClamping) {
 }
 
 TEST(ListExtensionsTest, getRandomElementReachesEveryIndexAndNoOther) {
-    engine::test::TestWorld tw;
+    TestWorld tw;
     const std::vector<int> list{7, 8, 9};
     std::set<int> seen;
     for (int i = 0; i < 200; ++i) seen.insert(game::ListExtensions::GetRandomElement(list));

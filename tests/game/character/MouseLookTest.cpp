@@ -74,17 +74,17 @@ TEST_F(MouseLookTest, mouseMotionAndTheArrowKeysTurnTheCameraAndNothingElseDoes)
 }
 
 TEST_F(MouseLookTest, thePointerIsLockedWhilePlayingAndTheFreeMouseTurnsNothing) {
-    EXPECT_TRUE(tw->device().cursorLocked());
+    EXPECT_TRUE(tw->service<engine::DeviceInfo>().cursorLocked());
     game::GameState::pause = true;
     tw.step();
-    EXPECT_FALSE(tw->device().cursorLocked());
+    EXPECT_FALSE(tw->service<engine::DeviceInfo>().cursorLocked());
     EXPECT_EQ(turn("0 mouse move 40 0", 3), Vec2(0.0f, 0.0f));
 
     game::GameState::pause = false;
     tw.step();
-    EXPECT_TRUE(tw->device().cursorLocked());
+    EXPECT_TRUE(tw->service<engine::DeviceInfo>().cursorLocked());
     camera->setEnabled(false);
-    EXPECT_FALSE(tw->device().cursorLocked());
+    EXPECT_FALSE(tw->service<engine::DeviceInfo>().cursorLocked());
 }
 
 } // namespace

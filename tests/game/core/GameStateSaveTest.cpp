@@ -34,7 +34,7 @@ protected:
 
     fs::path saveFile() const { return folder.path() / "gamesave.save"; }
 
-    engine::platformtest::TempFolder folder;
+    TempFolder folder;
     GameTestWorld tw;
     GameState& hub;
 };
@@ -44,10 +44,10 @@ TEST_F(GameStateSaveTest, everySaveWritesTheStartingRecordWhateverTheCounters) {
     hub.Kills = 4;
     hub.Coins = 50.0f;
     hub.SaveGame();
-    const std::string first = engine::platformtest::TempFolder::read(saveFile());
+    const std::string first = TempFolder::read(saveFile());
     hub.DayPlay = 12;
     hub.SaveGame();
-    EXPECT_EQ(engine::platformtest::TempFolder::read(saveFile()), first);
+    EXPECT_EQ(TempFolder::read(saveFile()), first);
     EXPECT_EQ(first, asText(kStartingSave));
     EXPECT_FALSE(fs::exists(folder.path() / "gamesave.save.tmp"));
 }
@@ -114,7 +114,7 @@ TEST_F(GameStateSaveTest, aSaveThatCannotBeWrittenLeavesThePreviousFileWholeAndI
     std::ofstream(target, std::ios::binary) << asText(previous);
     fs::create_symlink(target, saveFile());
     hub.SaveGame();
-    EXPECT_EQ(engine::platformtest::TempFolder::read(target), asText(previous));
+    EXPECT_EQ(TempFolder::read(target), asText(previous));
     EXPECT_TRUE(fs::is_symlink(saveFile()));
     EXPECT_EQ(std::distance(fs::directory_iterator(target.parent_path()), fs::directory_iterator()), 1)
         << "a temporary file was left";

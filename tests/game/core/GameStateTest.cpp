@@ -60,10 +60,10 @@ protected:
 };
 
 TEST_F(GameStateTest, aSecondHubDestroysItsWholeObjectBeforeAnythingOnItStarts) {
-    engine::test::Journal journal;
+    Journal journal;
     SceneObject& second = tw->createObject("Second");
     second.addComponent<GameState>();
-    engine::test::addRecorder(second, journal, "sibling");
+    addRecorder(second, journal, "sibling");
     Ref<SceneObject> secondRef(second);
     tw.step();
     EXPECT_FALSE(secondRef);

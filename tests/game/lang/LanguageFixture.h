@@ -45,7 +45,7 @@ protected:
         return *tw;
     }
 
-    engine::platformtest::TempFolder assets;
+    TempFolder assets;
     std::unique_ptr<GameTestWorld> tw;
 };
 

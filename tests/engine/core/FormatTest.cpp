@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 TEST(Format, floatTextIsTheShortestRoundTripInTheGameLayout) {
@@ -141,4 +144,4 @@ TEST(Format, parseNumbersTakesOnlyWholeNumbers) {
 }
 
 } // namespace
-} // namespace engine
+} // namespace veradell::test

@@ -7,7 +7,10 @@
 #include <set>
 #include <vector>
 
-namespace engine {
+namespace veradell::test {
+
+using namespace engine;
+
 namespace {
 
 std::vector<float> draws(RandomGenerator& random) {
@@ -78,4 +81,4 @@ TEST(Random, spherePointsLieInsideAndOnTheUnitSphere) {
 }
 
 } // namespace
-} // namespace engine
+} // namespace veradell::test

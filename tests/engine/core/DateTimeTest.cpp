@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace veradell::test {
+
+using namespace engine;
 
 // Failure messages show dates as text.
 static void PrintTo(const DateTime& t, std::ostream* os) { *os << t.toString() << "." << t.millisecond; }
@@ -152,4 +154,4 @@ TEST(Clock, overrideStartsAtTheGivenDateAndAdvancesWithElapsedTime) {
 }
 
 } // namespace
-} // namespace engine
+} // namespace veradell::test

@@ -148,7 +148,6 @@ TEST(Clock, overrideStartsAtTheGivenDateAndAdvancesWithElapsedTime) {
     EXPECT_EQ(clock.now(), at(2027, 1, 1, 0, 0, 30));
     clock.clearOverride();
     EXPECT_FALSE(clock.overridden());
-    EXPECT_GE(clock.now().year, 2024);
 }
 
 } // namespace

@@ -309,6 +309,23 @@ TEST_F(CharacterMotorTest, aNonPlayerStaysGroundedOffALedgeButTheJumpInputMakesI
     EXPECT_EQ(&walker.CurrentState(), &grounded());
 }
 
+TEST_F(CharacterMotorTest, jumpGivesOnlyAPlayerTheJumpForce) {
+    for (bool isPlayer : {true, false}) {
+        SCOPED_TRACE(isPlayer ? "player" : "non-player");
+        Character& motor = character(isPlayer ? "Player" : "Walker", {isPlayer ? 0.0f : 5.0f, 0.0f, 0.0f}, isPlayer);
+        tw.step(5);
+        const float before = motor.currentVerticalSpeed;
+        const float y = motor.transform().position().y;
+        motor.Jump();
+        EXPECT_FLOAT_EQ(motor.currentVerticalSpeed, isPlayer ? motor.movementSettings.jumpForce : before);
+        EXPECT_EQ(&motor.CurrentState(), &grounded());
+        if (isPlayer) continue;
+        tw.step();
+        EXPECT_EQ(&motor.CurrentState(), &grounded());
+        EXPECT_LE(motor.transform().position().y, y + 1e-4f);
+    }
+}
+
 TEST_F(CharacterMotorTest, theBodyTurnsTowardsTheMotionUnlessOnTheSelector) {
     struct Case {
         float smoothing;

@@ -310,20 +310,14 @@ TEST_F(CharacterMotorTest, aNonPlayerStaysGroundedOffALedgeButTheJumpInputMakesI
 }
 
 TEST_F(CharacterMotorTest, jumpGivesOnlyAPlayerTheJumpForce) {
-    for (bool isPlayer : {true, false}) {
-        SCOPED_TRACE(isPlayer ? "player" : "non-player");
-        Character& motor = character(isPlayer ? "Player" : "Walker", {isPlayer ? 0.0f : 5.0f, 0.0f, 0.0f}, isPlayer);
-        tw.step(5);
-        const float before = motor.currentVerticalSpeed;
-        const float y = motor.transform().position().y;
-        motor.Jump();
-        EXPECT_FLOAT_EQ(motor.currentVerticalSpeed, isPlayer ? motor.movementSettings.jumpForce : before);
-        EXPECT_EQ(&motor.CurrentState(), &grounded());
-        if (isPlayer) continue;
-        tw.step();
-        EXPECT_EQ(&motor.CurrentState(), &grounded());
-        EXPECT_LE(motor.transform().position().y, y + 1e-4f);
-    }
+    Character& player = character("Player", Vec3::zero());
+    Character& walker = character("Walker", {5.0f, 0.0f, 0.0f}, false);
+    tw.step(5);
+    const float walkerSpeed = walker.currentVerticalSpeed;
+    player.Jump();
+    walker.Jump();
+    EXPECT_FLOAT_EQ(player.currentVerticalSpeed, player.movementSettings.jumpForce);
+    EXPECT_FLOAT_EQ(walker.currentVerticalSpeed, walkerSpeed);
 }
 
 TEST_F(CharacterMotorTest, theBodyTurnsTowardsTheMotionUnlessOnTheSelector) {

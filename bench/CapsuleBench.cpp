@@ -1,9 +1,9 @@
 #include "BenchSupport.h"
 
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterCapsule.h"
 
 #include <cmath>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,38 +11,25 @@
 namespace engine {
 namespace {
 
-constexpr int kBuildings = 500;
 constexpr int kWalkers = 200;
-constexpr float kHalfTown = 100.0f;
+constexpr float kHalfTown = bench::kTownHalfSize;
 constexpr float kDt = 1.0f / 60.0f;
 
-// 500 static buildings on a 200 x 200 m floor, and 200 capsules walking
+// The bench town's 500 buildings, unturned, and 200 capsules walking
 // through them, each turning to a new heading when it bumps into something.
 class WalkingTown {
 public:
-    WalkingTown() : random(11) {
-        SceneObject& ground = world.createObject("Ground");
-        ground.transform().setPosition({0, -0.5f, 0});
-        ground.addComponent<BoxCollider>().size = {kHalfTown * 2, 1, kHalfTown * 2};
+    WalkingTown() : world(bench::newWorld()), random(11) {
+        std::vector<Bounds> footprints = bench::buildTown(*world, random, 0.0f);
+        for (Bounds& footprint : footprints) footprint.extents += Vec3(1, 0, 1);
         std::uniform_real_distribution<float> place(-kHalfTown + 5, kHalfTown - 5);
-        std::uniform_real_distribution<float> side(2, 8);
-        std::uniform_real_distribution<float> tall(3, 10);
-        std::vector<Bounds> footprints;
-        for (int i = 0; i < kBuildings; ++i) {
-            SceneObject& building = world.createObject("Building" + std::to_string(i));
-            const Vec3 size{side(random), tall(random), side(random)};
-            const Vec3 centre{place(random), size.y * 0.5f, place(random)};
-            building.transform().setPosition(centre);
-            building.addComponent<BoxCollider>().size = size;
-            footprints.emplace_back(centre, size * 0.5f + Vec3(1, 0, 1));
-        }
         auto onStreet = [&](Vec3 p) {
             for (const Bounds& b : footprints)
                 if (std::abs(p.x - b.center.x) < b.extents.x && std::abs(p.z - b.center.z) < b.extents.z) return false;
             return true;
         };
         for (int i = 0; i < kWalkers; ++i) {
-            SceneObject& walker = world.createObject("Walker" + std::to_string(i));
+            SceneObject& walker = world->createObject("Walker" + std::to_string(i));
             Vec3 start{place(random), 0.0f, place(random)};
             while (!onStreet(start)) start = {place(random), 0.0f, place(random)};
             walker.transform().setPosition(start);
@@ -53,7 +40,7 @@ public:
             walkers.push_back(&capsule);
             headings.push_back(newHeading());
         }
-        world.frame(kDt);
+        world->frame(kDt);
     }
 
     Vec3 newHeading() {
@@ -74,8 +61,7 @@ public:
         }
     }
 
-    std::unique_ptr<World> owned = createWorld(bench::quietSettings());
-    World& world = *owned;
+    std::unique_ptr<World> world;
     std::mt19937 random;
     std::vector<CharacterCapsule*> walkers;
     std::vector<Vec3> headings;

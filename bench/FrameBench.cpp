@@ -28,17 +28,16 @@ public:
 // callback-free components beside them on every object.
 void frameWithTenThousandCallbacks(benchmark::State& state) {
     const int idlePerObject = static_cast<int>(state.range(0));
-    const auto owned = createWorld(bench::quietSettings());
-    World& world = *owned;
+    auto world = bench::newWorld();
     std::vector<Ticker*> tickers;
     for (int i = 0; i < kObjects; ++i) {
-        SceneObject& object = world.createObject("ticking" + std::to_string(i));
+        SceneObject& object = world->createObject("ticking" + std::to_string(i));
         for (int k = 0; k < kTickersPerObject; ++k) tickers.push_back(&object.addComponent<Ticker>());
         for (int k = 0; k < idlePerObject; ++k) object.addComponent<Idle>();
     }
-    world.frame(kFrameTime);
+    world->frame(kFrameTime);
 
-    for (auto _ : state) world.frame(kFrameTime);
+    for (auto _ : state) world->frame(kFrameTime);
 
     const std::uint64_t expected = static_cast<std::uint64_t>(state.iterations()) + 1;
     for (const Ticker* ticker : tickers)
@@ -51,17 +50,17 @@ void frameWithTenThousandCallbacks(benchmark::State& state) {
 }
 BENCHMARK(frameWithTenThousandCallbacks)->Arg(0)->Arg(20)->ArgName("idle_per_object");
 
-// The frame's fixed cost: no components at all, only the Transforms.
+// The frame's fixed cost: 1,000 objects with 20 callback-free components
+// each, and nothing to call.
 void frameWithOnlyIdleComponents(benchmark::State& state) {
-    const auto owned = createWorld(bench::quietSettings());
-    World& world = *owned;
+    auto world = bench::newWorld();
     for (int i = 0; i < kObjects; ++i) {
-        SceneObject& object = world.createObject("idle" + std::to_string(i));
+        SceneObject& object = world->createObject("idle" + std::to_string(i));
         for (int k = 0; k < 20; ++k) object.addComponent<Idle>();
     }
-    world.frame(kFrameTime);
+    world->frame(kFrameTime);
 
-    for (auto _ : state) world.frame(kFrameTime);
+    for (auto _ : state) world->frame(kFrameTime);
 
     state.counters["idle_components"] = kObjects * 20;
 }

@@ -1,5 +1,8 @@
 #include "BenchSupport.h"
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,78 +66,89 @@ bool copyIsSelfContained(const SceneObject& copy, const Template& original) {
            link->anchor->parent() == &copy.transform();
 }
 
+// Queues every copy for destruction and runs the frame that destroys them.
 void destroyAll(World& world, std::vector<SceneObject*>& copies) {
     for (SceneObject* copy : copies) world.destroy(*copy);
     copies.clear();
     world.frame(kFrameTime);
 }
 
+double secondsOf(const std::function<void()>& run) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // The copy alone; its creation callbacks run in the next frame, untimed.
 void instantiateThirtyObjectTree(benchmark::State& state) {
-    const auto owned = createWorld(bench::quietSettings());
-    World& world = *owned;
-    const Template squad = buildTree(world);
+    auto world = bench::newWorld();
+    const Template squad = buildTree(*world);
     std::vector<SceneObject*> copies;
     copies.reserve(kBatch);
 
     for (auto _ : state) {
-        copies.push_back(&world.instantiate(squad));
+        copies.push_back(&world->instantiate(squad));
         if (copies.size() == kBatch) {
             state.PauseTiming();
             if (!copyIsSelfContained(*copies.back(), squad)) state.SkipWithError("the copy refers outside itself");
-            destroyAll(world, copies);
+            destroyAll(*world, copies);
             state.ResumeTiming();
         }
     }
-    destroyAll(world, copies);
+    destroyAll(*world, copies);
     state.counters["us_per_copy"] = bench::timePer(1);
 }
 BENCHMARK(instantiateThirtyObjectTree);
 
 // The copy and its activation: onCreate, onEnable and joining the frame list.
 void instantiateAndActivateThirtyObjectTree(benchmark::State& state) {
-    const auto owned = createWorld(bench::quietSettings());
-    World& world = *owned;
-    const Template squad = buildTree(world);
+    auto world = bench::newWorld();
+    const Template squad = buildTree(*world);
     std::vector<SceneObject*> copies;
     copies.reserve(kBatch);
 
     for (auto _ : state) {
-        copies.push_back(&world.instantiate(squad));
-        world.flushActivations();
+        copies.push_back(&world->instantiate(squad));
+        world->flushActivations();
         if (copies.size() == kBatch) {
             state.PauseTiming();
             if (!copies.back()->getComponent<Link>()->isActiveAndEnabled()) state.SkipWithError("the copy is not live");
-            destroyAll(world, copies);
+            destroyAll(*world, copies);
             state.ResumeTiming();
         }
     }
-    destroyAll(world, copies);
+    destroyAll(*world, copies);
     state.counters["us_per_copy"] = bench::timePer(1);
 }
 BENCHMARK(instantiateAndActivateThirtyObjectTree);
 
-// Destroying live copies: a batch goes at the end of one frame, in a world
-// that has `range(0)` other frame callbacks besides the copies'.
+// Destroying a batch of live copies, in a world that has `range(0)` other
+// frame callbacks besides the copies'. Objects go at the end of a frame, so
+// each iteration times that frame less the same frame without the batch to
+// destroy: what is left is the destroy alone.
 void destroyThirtyObjectTrees(benchmark::State& state) {
-    const auto owned = createWorld(bench::quietSettings());
-    World& world = *owned;
-    const Template squad = buildTree(world);
-    SceneObject& crowd = world.createObject("crowd");
+    auto world = bench::newWorld();
+    const Template squad = buildTree(*world);
+    SceneObject& crowd = world->createObject("crowd");
     for (int i = 0; i < state.range(0); ++i) crowd.addComponent<Link>();
     std::vector<SceneObject*> copies;
     copies.reserve(kBatch);
 
+    double destroySeconds = 0.0;
     for (auto _ : state) {
-        state.PauseTiming();
-        for (int i = 0; i < kBatch; ++i) copies.push_back(&world.instantiate(squad));
-        world.frame(kFrameTime);
-        state.ResumeTiming();
-        destroyAll(world, copies);
+        for (int i = 0; i < kBatch; ++i) copies.push_back(&world->instantiate(squad));
+        const Ref<SceneObject> last(*copies.back());
+        world->frame(kFrameTime);
+        const double frameAlone = secondsOf([&] { world->frame(kFrameTime); });
+        const double frameWithDestroy = secondsOf([&] { destroyAll(*world, copies); });
+        const double destroy = std::max(0.0, frameWithDestroy - frameAlone);
+        destroySeconds += destroy;
+        state.SetIterationTime(destroy);
+        if (last) state.SkipWithError("a copy outlived its destroy");
     }
-    state.counters["us_per_copy"] = bench::timePer(kBatch);
+    state.counters["us_per_copy"] = destroySeconds * 1e6 / (static_cast<double>(state.iterations()) * kBatch);
 }
-BENCHMARK(destroyThirtyObjectTrees)->Arg(0)->Arg(10000)->ArgName("other_callbacks");
+BENCHMARK(destroyThirtyObjectTrees)->Arg(0)->Arg(10000)->ArgName("other_callbacks")->UseManualTime();
 
 } // namespace
 } // namespace engine

@@ -28,7 +28,7 @@ void languageLoad(benchmark::State& state) {
     const fs::path assets = languageAssets(entries);
     engine::WorldSettings settings = engine::bench::quietSettings();
     settings.assetsRoot = assets;
-    engine::World world(settings);
+    const auto world = engine::bench::newWorld(settings);
     for (auto _ : state) LanguageManager::SetLanguage("english");
     state.counters["per entry"] = engine::bench::timePer(entries);
     fs::remove_all(assets);

@@ -47,51 +47,61 @@ private:
     }
 };
 
+// 1,000 objects with `perObject` components of type T on each, started.
 template <class T>
-std::vector<T*> populate(World& world) {
+std::vector<T*> populate(World& world, int perObject) {
     std::vector<T*> components;
     for (int i = 0; i < kObjects; ++i) {
         SceneObject& object = world.createObject("routines" + std::to_string(i));
-        for (int k = 0; k < kRoutinesPerObject; ++k) components.push_back(&object.addComponent<T>());
+        for (int k = 0; k < perObject; ++k) components.push_back(&object.addComponent<T>());
     }
     world.frame(kFrameTime);
     return components;
 }
 
+// The frame of the same 1,000 objects without routines, which the two
+// benchmarks below are measured against: their extra time is the routines'.
+void frameWithoutRoutines(benchmark::State& state) {
+    auto world = bench::newWorld();
+    populate<Sleeper>(*world, 0);
+    for (auto _ : state) world->frame(kFrameTime);
+}
+BENCHMARK(frameWithoutRoutines);
+
+// A frame while 10,000 routines wait on seconds that never run out.
 void frameWithTenThousandWaitingRoutines(benchmark::State& state) {
-    const auto owned = createWorld(bench::quietSettings());
-    World& world = *owned;
-    std::vector<Sleeper*> sleepers = populate<Sleeper>(world);
-    double startedAt = world.time().sinceStart;
+    auto world = bench::newWorld();
+    std::vector<Sleeper*> sleepers = populate<Sleeper>(*world, kRoutinesPerObject);
+    double startedAt = world->time().sinceStart;
 
     for (auto _ : state) {
-        world.frame(kFrameTime);
+        world->frame(kFrameTime);
         // Fast frames would reach the end of the wait within one run: start
         // the waits over well before that so every timed frame has them all.
-        if (world.time().sinceStart - startedAt > kLongWait / 2) {
+        if (world->time().sinceStart - startedAt > kLongWait / 2) {
             state.PauseTiming();
             for (Sleeper* sleeper : sleepers) sleeper->restart();
-            startedAt = world.time().sinceStart;
+            startedAt = world->time().sinceStart;
             state.ResumeTiming();
         }
     }
 
-    if (world.routines().runningCount() != kRoutines) state.SkipWithError("a waiting routine ended");
+    if (world->routines().runningCount() != kRoutines) state.SkipWithError("a waiting routine ended");
     for (const Sleeper* sleeper : sleepers)
         if (sleeper->woke) {
             state.SkipWithError("a routine woke before its wait was over");
             break;
         }
-    state.counters["ns_per_waiting_routine"] = bench::timePer(kRoutines);
+    state.counters["routines"] = kRoutines;
 }
 BENCHMARK(frameWithTenThousandWaitingRoutines);
 
+// A frame that resumes 10,000 routines.
 void frameWithTenThousandRoutinesResumedEveryFrame(benchmark::State& state) {
-    const auto owned = createWorld(bench::quietSettings());
-    World& world = *owned;
-    std::vector<Looper*> loopers = populate<Looper>(world);
+    auto world = bench::newWorld();
+    std::vector<Looper*> loopers = populate<Looper>(*world, kRoutinesPerObject);
 
-    for (auto _ : state) world.frame(kFrameTime);
+    for (auto _ : state) world->frame(kFrameTime);
 
     const std::uint64_t expected = static_cast<std::uint64_t>(state.iterations());
     for (const Looper* looper : loopers)
@@ -99,7 +109,7 @@ void frameWithTenThousandRoutinesResumedEveryFrame(benchmark::State& state) {
             state.SkipWithError("a routine did not resume once per frame");
             break;
         }
-    state.counters["ns_per_resumed_routine"] = bench::timePer(kRoutines);
+    state.counters["routines"] = kRoutines;
 }
 BENCHMARK(frameWithTenThousandRoutinesResumedEveryFrame);
 

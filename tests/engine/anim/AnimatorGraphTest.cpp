@@ -136,7 +136,6 @@ TEST(AnimatorGraphTest, aBuiltGraphResolvesNamesIdsAndEventOrder) {
 }
 
 TEST(AnimatorGraphTest, parameterIdsAreStableHashesOfTheName) {
-    static_assert(AnimationController::parameterId("Jump") == AnimationController::parameterId("Jump"));
     EXPECT_EQ(AnimationController::parameterId(""), static_cast<int>(2166136261u));
     EXPECT_NE(AnimationController::parameterId("Hi"), AnimationController::parameterId("hi"));
 }

@@ -48,6 +48,17 @@ public:
     }
 };
 
+// Starts one zero-second wait from inside its frame callback, on the frame it is told.
+class FrameStarter : public ComponentOf<FrameStarter> {
+public:
+    Runner* runner = nullptr;
+    std::uint64_t startFrame = 0;
+
+    void onFrame() override {
+        if (Time::frameCount() == startFrame) runner->startRoutine(runner->waitSeconds(0.0f));
+    }
+};
+
 struct RoutineFixture : ::testing::Test {
     TestWorld tw;
     Runner& runner = tw->createObject("runner").addComponent<Runner>();
@@ -76,6 +87,16 @@ TEST_F(RoutineFixture, timeScaleZeroFreezesSecondsButAZeroSecondWaitResumesNextF
     tw->time().timeScale = 1.0f;
     tw.stepSeconds(0.1f);
     EXPECT_EQ(runner.steps.size(), 3u) << "the frozen routine resumes once time runs again";
+}
+
+TEST_F(RoutineFixture, aZeroSecondWaitBegunInAFrameCallbackResumesInTheNextFrame) {
+    auto& starter = tw->createObject("starter").addComponent<FrameStarter>();
+    starter.runner = &runner;
+    starter.startFrame = 2;
+    tw.step(2);
+    EXPECT_EQ(runner.steps, std::vector<std::string>{"begin"});
+    tw.step(2);
+    EXPECT_EQ(runner.steps, (std::vector<std::string>{"begin", "after 3"}));
 }
 
 TEST_F(RoutineFixture, nextFrameResumesOncePerFrame) {

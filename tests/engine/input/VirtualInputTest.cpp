@@ -104,6 +104,7 @@ TEST(VirtualInput, hardwareModeAddsTheKeyboardAndTouchModeReadsOnlyVirtualValues
         {{Key::W, Key::Down}, 0.0f, 0.0f, 0.0f, {}},
         {{Key::Up}, 0.0f, 0.0f, 1.0f, {}},
         {{Key::S}, 0.0f, 0.0f, -1.0f, {}},
+        {{Key::W}, 0.0f, 0.0f, 1.0f, {}},
         {{Key::A}, 0.3f, -1.0f, 0.0f, {}},
         {{Key::D}, -1.0f, -1.0f, 0.0f, {}},
         {{}, -0.4f, -0.4f, 0.0f, {}},
@@ -169,6 +170,24 @@ TEST(VirtualInput, keyboardAxesSmoothTowardsTheKeysAndSnapOnReversal) {
     t.step();
     EXPECT_FLOAT_EQ(VirtualInput::getAxis("Horizontal"), 0.0f);
     EXPECT_FLOAT_EQ(VirtualInput::getAxisRaw("Horizontal"), 0.0f);
+}
+
+TEST(VirtualInput, sSmoothsTheVerticalAxisDownToMinusOneAndWBackUpToOne) {
+    InputTestWorld t;
+    const float step = VirtualInputSystem::kKeyAxisSpeed * InputTestWorld::kDelta;
+    const int framesToFull = 22; // 21 steps fall just short of 1
+    t.input.pressKey(Key::S);
+    t.step(framesToFull - 1);
+    EXPECT_FLOAT_EQ(VirtualInput::getAxis("Vertical"), -step * (framesToFull - 1));
+    t.step();
+    EXPECT_FLOAT_EQ(VirtualInput::getAxis("Vertical"), -1.0f);
+
+    t.input.releaseKey(Key::S);
+    t.input.pressKey(Key::W);
+    t.step(framesToFull - 1);
+    EXPECT_FLOAT_EQ(VirtualInput::getAxis("Vertical"), step * (framesToFull - 1));
+    t.step();
+    EXPECT_FLOAT_EQ(VirtualInput::getAxis("Vertical"), 1.0f);
 }
 
 TEST(VirtualInput, mouseAxesAreThePointerMotionOfTheFrame) {

@@ -10,7 +10,6 @@ namespace veradell::test {
 using namespace engine::math;
 
 TEST(MathScalar, epsilonIsTheSmallestPositiveFloat) {
-    EXPECT_EQ(kEpsilon, 1.4e-45f);
     EXPECT_EQ(kEpsilon, std::numeric_limits<float>::denorm_min());
     EXPECT_GT(kEpsilon, 0.0f);
 }

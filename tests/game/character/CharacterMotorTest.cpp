@@ -309,6 +309,17 @@ TEST_F(CharacterMotorTest, aNonPlayerStaysGroundedOffALedgeButTheJumpInputMakesI
     EXPECT_EQ(&walker.CurrentState(), &grounded());
 }
 
+TEST_F(CharacterMotorTest, jumpGivesOnlyAPlayerTheJumpForce) {
+    Character& player = character("Player", Vec3::zero());
+    Character& walker = character("Walker", {5.0f, 0.0f, 0.0f}, false);
+    tw.step(5);
+    const float walkerSpeed = walker.currentVerticalSpeed;
+    player.Jump();
+    walker.Jump();
+    EXPECT_FLOAT_EQ(player.currentVerticalSpeed, player.movementSettings.jumpForce);
+    EXPECT_FLOAT_EQ(walker.currentVerticalSpeed, walkerSpeed);
+}
+
 TEST_F(CharacterMotorTest, theBodyTurnsTowardsTheMotionUnlessOnTheSelector) {
     struct Case {
         float smoothing;

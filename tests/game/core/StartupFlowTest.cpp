@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <set>
 #include <stdexcept>
+#include <string>
 
 namespace veradell::test {
 namespace {
@@ -186,6 +189,30 @@ TEST_F(SceneMusicTest, anAmbienceTrackIsPickedFromTheListAndItsObjectGoes) {
         tw.step();
         EXPECT_NE(std::find(tracks.begin(), tracks.end(), hub->asMain->clip), tracks.end());
     }
+}
+
+// The ambience track that a fresh world with this seed picks from three.
+std::string ambiencePickedWithSeed(std::uint64_t seed) {
+    engine::WorldSettings settings = GameTestWorld::settingsWith();
+    settings.seed = seed;
+    GameTestWorld tw(settings);
+    SceneObject& hubObject = tw->createObject("GameState");
+    auto& hub = hubObject.addComponent<game::GameState>();
+    hub.asMain = tw->createObject("MusicAmbience", &hubObject.transform()).addComponent<engine::AudioSource>();
+    tw->createObject("Ambience").addComponent<game::AddSceneManager>().ambienceMusic = {clipNamed("a"), clipNamed("b"),
+                                                                                        clipNamed("c")};
+    tw.step();
+    return hub.asMain->clip ? hub.asMain->clip->name : "";
+}
+
+TEST(AmbiencePickTest, eachSeedRepeatsItsPickAndSeedsTogetherReachEveryTrack) {
+    std::set<std::string> picked;
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        const std::string pick = ambiencePickedWithSeed(seed);
+        EXPECT_EQ(ambiencePickedWithSeed(seed), pick) << "seed " << seed;
+        picked.insert(pick);
+    }
+    EXPECT_EQ(picked, (std::set<std::string>{"a", "b", "c"}));
 }
 
 TEST(GameControllerTest, slowMotionTogglesWithItsButtonAndResumesNormalSpeedFromAPause) {

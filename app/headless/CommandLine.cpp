@@ -113,7 +113,7 @@ const std::vector<Flag>& flags() {
              o.device = *kind;
              return std::string();
          }},
-        {"--seed", "N", "the random seed (default 0)",
+        {"--seed", "N", "the random seed (default: 0 headless, a fresh one in a window)",
          [](Options& o, const std::string& v) {
              std::optional<std::uint64_t> seed = readNumber<std::uint64_t>(v);
              if (!seed) return "--seed: " + quoted(v) + " is not a non-negative whole number";

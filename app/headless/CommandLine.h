@@ -27,7 +27,8 @@ struct Options {
     std::filesystem::path dataDir; // empty: the user's data folder
     std::string deviceLanguage;    // empty: from the environment
     engine::DeviceKind device = engine::DeviceKind::Desktop;
-    std::uint64_t seed = 0;
+    // Empty: 0 in a headless run, so scripted runs repeat; a fresh seed in a window.
+    std::optional<std::uint64_t> seed;
     engine::LogLevel logLevel = engine::LogLevel::Info;
     std::filesystem::path dumpFile; // empty: no dump
     // Window runs only: a PNG of the last frame (--frames N), then exit.

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <exception>
 #include <iostream>
+#include <random>
 #include <utility>
 #include <variant>
 
@@ -85,7 +86,7 @@ void checkOutputFiles(const Options& options) {
 
 engine::WorldSettings worldSettings(const Options& options) {
     engine::WorldSettings settings;
-    settings.seed = options.seed;
+    settings.seed = options.seed.value_or(options.headless ? 0 : std::random_device{}());
     settings.date = options.date;
     settings.deviceLanguage = options.deviceLanguage;
     settings.logLevel = options.logLevel;
@@ -123,7 +124,8 @@ bool HeadlessRunner::pressTouchControls(const engine::InputAction& touch) {
     if (!m_world->service<engine::DeviceInfo>().supportsTouch()) return false;
     const engine::ControllerSystem& controllers = m_world->system<engine::ControllerSystem>();
     const bool on = controllers.enabled() && controllers.touchControlsEnabled();
-    const engine::Vec2 point(touch.position.x, static_cast<float>(m_world->service<engine::DeviceInfo>().screenHeight()) - touch.position.y);
+    const engine::Vec2 point(
+        touch.position.x, static_cast<float>(m_world->service<engine::DeviceInfo>().screenHeight()) - touch.position.y);
     switch (touch.kind) {
     case engine::InputActionKind::TouchDown: return on && m_touchControls.pointerDown(touch.fingerId, point);
     case engine::InputActionKind::TouchMove: return m_touchControls.pointerMove(touch.fingerId, point);

@@ -64,7 +64,7 @@ TEST(CommandLine, goodFlagSetsFillTheOptions) {
              EXPECT_EQ(o.inputFile, "walk.txt");
              EXPECT_EQ(o.dataDir, "/tmp/v d");
              EXPECT_EQ(o.deviceLanguage, "spanish");
-             EXPECT_EQ(o.seed, 18446744073709551615u);
+             EXPECT_EQ(o.seed, std::optional<std::uint64_t>(18446744073709551615u));
              EXPECT_EQ(o.logLevel, engine::LogLevel::Warning);
              EXPECT_EQ(o.dumpFile, "out.json");
          }},

@@ -204,6 +204,18 @@ TEST_F(HeadlessRunnerTest, dumpListsEveryObjectWithWorldPosesAndComponents) {
     }
 }
 
+TEST(WorldSettingsTest, aHeadlessRunRepeatsItsSeedAndAWindowRunGetsAFreshOneUnlessOneIsGiven) {
+    Options headless;
+    headless.headless = true;
+    EXPECT_EQ(worldSettings(headless).seed, 0u);
+    Options window;
+    EXPECT_NE(worldSettings(window).seed, worldSettings(window).seed);
+    window.seed = 7;
+    headless.seed = 7;
+    EXPECT_EQ(worldSettings(window).seed, 7u);
+    EXPECT_EQ(worldSettings(headless).seed, 7u);
+}
+
 TEST_F(HeadlessRunnerTest, secondsBecomeTheFramesThatReachThem) {
     struct Case {
         double seconds;

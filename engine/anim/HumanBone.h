@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <string_view>
 
 namespace engine {
 
@@ -20,10 +22,22 @@ enum class HumanBone {
     RightLowerLeg,
     RightFoot,
     RightToes,
+    LeftShoulder,
+    LeftUpperArm,
+    LeftLowerArm,
     LeftHand,
+    RightShoulder,
+    RightUpperArm,
+    RightLowerArm,
     RightHand,
 };
 inline constexpr std::size_t kHumanBoneCount = static_cast<std::size_t>(HumanBone::RightHand) + 1;
+
+// The name a humanoid model gives the bone's node, and so its object: the
+// enumerator's own name ("Hips", "LeftUpperArm"). Models made for the game
+// use these names; a rig with other names maps its bones one by one.
+std::string_view humanBoneName(HumanBone bone);
+std::optional<HumanBone> humanBoneNamed(std::string_view name);
 
 // The limbs an IK pass can pull towards a target.
 enum class IKGoal { LeftFoot, RightFoot, LeftHand, RightHand };

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/math/Geometry.h"
+#include "engine/math/Mat4.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +13,13 @@
 #include <vector>
 
 namespace engine {
+
+// Up to four bones that move a vertex, by index into the skinned renderer's
+// bone list, with weights that add up to one.
+struct BoneWeights {
+    std::array<std::uint16_t, 4> bones{};
+    std::array<float, 4> weights{};
+};
 
 // Triangles in the object's local space. Triangles are wound clockwise seen
 // from their front (the side the normals point to), the left-handed custom.
@@ -30,6 +39,15 @@ public:
     // count is not a multiple of three or an index names no vertex.
     const std::vector<std::uint32_t>& triangles() const { return m_triangles; }
     void setTriangles(std::vector<std::uint32_t> triangles);
+
+    // Skinned meshes: one entry per vertex, and one bind pose per bone of the
+    // renderer's list (the inverse of the bone's local-to-model matrix when the
+    // mesh was bound, the mesh's space to the bone's).
+    const std::vector<BoneWeights>& boneWeights() const { return m_boneWeights; }
+    void setBoneWeights(std::vector<BoneWeights> weights) { m_boneWeights = std::move(weights); }
+    const std::vector<Mat4>& bindPoses() const { return m_bindPoses; }
+    void setBindPoses(std::vector<Mat4> poses) { m_bindPoses = std::move(poses); }
+    bool isSkinned() const { return !m_boneWeights.empty(); }
 
     std::size_t vertexCount() const { return m_vertices.size(); }
     // The box around the vertices, in local space.
@@ -51,6 +69,8 @@ private:
     std::vector<Vec3> m_normals;
     std::vector<Vec2> m_uv;
     std::vector<std::uint32_t> m_triangles;
+    std::vector<BoneWeights> m_boneWeights;
+    std::vector<Mat4> m_bindPoses;
     Bounds m_bounds;
 };
 

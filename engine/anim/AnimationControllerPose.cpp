@@ -35,7 +35,8 @@ void AnimationController::advanceFade(float delta) {
     Fade& fade = *m_play.fade;
     const float played = delta * std::max(0.0f, speed);
     fade.elapsed += played;
-    if (fade.fromState >= 0) fade.fromTime += static_cast<double>(played) * graph->states()[fade.fromState].speed;
+    if (fade.fromState >= 0)
+        fade.fromTime += static_cast<double>(played) * m_play.graph->states()[fade.fromState].speed;
     if (fade.elapsed >= fade.duration) m_play.fade.reset();
 }
 

@@ -1,6 +1,10 @@
 #include "AnimFixture.h"
 #include "BoneRig.h"
 
+#include "engine/core/FieldWriter.h"
+
+#include <map>
+
 namespace veradell::test {
 
 using namespace engine;
@@ -20,6 +24,18 @@ protected:
 
     Transform& bone(AnimationController& c, const char* name) { return *findBone(c.transform(), name); }
     float hipsX(AnimationController& c) { return bone(c, "Hips").localPosition().x; }
+};
+
+// Keeps the text and number fields a component describes.
+struct FieldRecorder : FieldWriter {
+    std::map<std::string, std::string, std::less<>> texts;
+    std::map<std::string, float, std::less<>> numbers;
+    void boolean(std::string_view, bool) override {}
+    void integer(std::string_view, int) override {}
+    void number(std::string_view name, float value) override { numbers[std::string(name)] = value; }
+    void text(std::string_view name, const std::string& value) override { texts[std::string(name)] = value; }
+    void vector(std::string_view, Vec3) override {}
+    void rotation(std::string_view, Quat) override {}
 };
 
 // Hips sliding along x from 0 at 0 s to 2 at 2 s.
@@ -52,6 +68,11 @@ TEST_F(AnimationPoseTest, aCrossFadeMovesTheWeightLinearlyWhileTheOldStateKeepsP
         EXPECT_NEAR(c.fadeWeight(), frames[i].weight, 1e-5f);
         EXPECT_NEAR(hipsX(c), frames[i].x, 1e-4f);
         EXPECT_EQ(c.fadingFromName(), frames[i].from);
+        FieldRecorder dump;
+        c.describe(dump);
+        EXPECT_EQ(dump.texts["state"], "Hold");
+        EXPECT_EQ(dump.texts["fadingFrom"], frames[i].from);
+        EXPECT_NEAR(dump.numbers["fadeWeight"], frames[i].weight, 1e-5f);
     }
 }
 

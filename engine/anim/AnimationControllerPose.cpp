@@ -117,13 +117,16 @@ void AnimationController::bindLayers(std::vector<std::string>& problems) {
             p.layerClips[i] = layer.clip ? BoundClip(layer.clip, *p.skeleton, problems) : BoundClip();
         std::vector<std::uint8_t>& mask = p.layerMasks[i];
         if (mask.size() == skeleton.size()) continue;
+        const std::vector<std::string>& names = layer.mask.bones;
         mask.assign(skeleton.size(), 0);
         for (std::size_t bone = 0; bone < skeleton.size(); ++bone) {
             const int parent = skeleton.parentOf(bone);
-            const auto& names = layer.mask.bones;
             const bool named = std::find(names.begin(), names.end(), skeleton.nameOf(bone)) != names.end();
             mask[bone] = named || (parent >= 0 && mask[static_cast<std::size_t>(parent)]);
         }
+        for (const std::string& name : names)
+            if (skeleton.boneIndex(name) < 0)
+                problems.push_back("layer '" + layer.name + "': no bone '" + name + "' under the animated object");
     }
 }
 

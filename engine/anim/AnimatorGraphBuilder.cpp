@@ -121,12 +121,13 @@ AnimatorGraphBuilder::StateBuilder AnimatorGraphBuilder::state(std::string name,
                                                                std::shared_ptr<const AnimationClip> clip) {
     AnimState& state = m_states.emplace_back();
     state.name = std::move(name);
-    if (!clip) m_missingClips.push_back("state '" + state.name + "': the clip is missing");
-    if (clip) {
-        state.length = clip->length;
-        state.loop = clip->loop;
-        for (const ClipEvent& event : clip->events) state.events.push_back({event.time, event.name, event.argument});
+    if (!clip) {
+        m_missingClips.push_back("state '" + state.name + "': the clip is missing");
+        return StateBuilder(state);
     }
+    state.length = clip->length;
+    state.loop = clip->loop;
+    for (const ClipEvent& event : clip->events) state.events.push_back({event.time, event.name, event.argument});
     state.clip = std::move(clip);
     return StateBuilder(state);
 }

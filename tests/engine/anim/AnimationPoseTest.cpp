@@ -168,6 +168,10 @@ TEST_F(AnimationPoseTest, layerCallsWithAnIndexThatIsNoLayerWarnOnce) {
     EXPECT_EQ(warnings("Animation layer -1 does not exist"), 1u);
     EXPECT_EQ(c.findLayer("Legs"), -1);
     EXPECT_FLOAT_EQ(c.layerWeight(3), 0.0f);
+
+    c.addLayer("Tail", BoneMask{{"Tail"}});
+    step(2);
+    EXPECT_EQ(warnings("Animation layer 'Tail': no bone 'Tail' under the animated object"), 1u);
 }
 
 TEST_F(AnimationPoseTest, bonesNoPlayingClipMovesKeepTheirRestPoseAndPropsAreLeftAlone) {

@@ -39,11 +39,11 @@ struct IKGoalState {
 // onAnimationIK(0), so IK code can change the pose.
 //
 // Posing: the current state's clip, faded from the previous state's over
-// the transition's duration, then each layer over it. Bones are the
-// objects below the controller's object, found by the clips' track names
-// when it first poses them; a bone that no clip playing now moves returns
-// to its pose from then (its rest pose), and an object no clip names is
-// never touched. Root motion is not applied: a clip's Hips track moves the
+// the transition's duration, then each layer over it. The bones are the
+// objects below the controller's object, taken when it first poses them,
+// with their poses then as rest poses; clips name them in their tracks. A
+// bone that no clip playing now moves returns to its rest pose, and an
+// object no clip names is never touched. Root motion is not applied: a clip's Hips track moves the
 // hips bone in its parent's space and never the object itself. Without
 // clips or layers nothing is posed.
 //

@@ -191,7 +191,15 @@ void AnimationController::setBone(HumanBone bone, Transform& transform) {
 }
 
 Transform* AnimationController::boneTransform(HumanBone bone) const {
-    return m_bones[static_cast<std::size_t>(bone)].get();
+    const auto index = static_cast<std::size_t>(bone);
+    if (Transform* set = m_bones[index].get()) return set;
+    if (!m_foundBones[index]) m_foundBones[index] = Ref<Transform>(findBone(transform(), humanBoneName(bone)));
+    return m_foundBones[index].get();
+}
+
+void AnimationController::rebindBones() {
+    m_pose = Posing{};
+    m_foundBones = {};
 }
 
 void AnimationController::setLookAtWeight(float weight) { m_ik.lookAtWeight = math::clamp01(weight); }
@@ -218,8 +226,10 @@ Vec3 AnimationController::getIKPosition(IKGoal goal) const {
 
 void AnimationController::advance(float delta) {
     bind();
+    advanceFade(delta);
     settle();
     if (m_play.entered) step(delta);
+    if (graph == m_play.graph) pose(delta);
     runIK();
 }
 
@@ -228,6 +238,7 @@ void AnimationController::switchTo(int state) {
     m_play.state = state;
     m_play.time = 0.0;
     m_play.entered = false;
+    m_play.fade.reset();
     ++m_switches;
 }
 
@@ -285,7 +296,9 @@ void AnimationController::step(float delta) {
         for (const AnimCondition& condition : transition->conditions)
             if (keep->parameters()[condition.parameterIndex].type == ParameterType::Trigger)
                 m_play.values[condition.parameterIndex].flag = false;
+        const std::optional<Fade> fade = fadeFor(*transition);
         switchTo(transition->toIndex);
+        m_play.fade = fade;
         settle();
     }
 }
@@ -386,6 +399,8 @@ void AnimationController::describe(FieldWriter& out) const {
     out.boolean("enabled", enabled());
     out.text("state", currentStateName());
     out.number("normalizedTime", currentNormalizedTime());
+    out.text("fadingFrom", fadingFromName());
+    out.number("fadeWeight", fadeWeight());
 }
 
 } // namespace engine

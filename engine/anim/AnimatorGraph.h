@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimCurve.h"
 #include "engine/anim/StateBehaviour.h"
+#include "engine/assets/AnimationClip.h"
 
 #include <cstdint>
 #include <functional>
@@ -60,6 +61,8 @@ using StateBehaviourFactory = std::function<std::unique_ptr<StateBehaviour>()>;
 
 struct AnimState {
     std::string name;
+    // Posed onto the controller's bones while the state plays; none moves no bone.
+    std::shared_ptr<const AnimationClip> clip;
     float length = 1.0f; // seconds of clip
     bool loop = false;
     float speed = 1.0f;
@@ -81,7 +84,8 @@ struct AnimCondition {
 };
 
 // Taken when every condition holds and, with an exit time, once the state has
-// played that far (in normalised time). The switch is instant.
+// played that far (in normalised time). The switch of state is instant; the
+// pose fades from the old state's to the new one's over `duration`.
 struct AnimTransition {
     bool fromAnyState = false;
     std::string from;
@@ -89,6 +93,7 @@ struct AnimTransition {
     std::vector<AnimCondition> conditions;
     bool hasExitTime = false;
     float exitTime = 0.0f;
+    float duration = 0.0f; // seconds
     int toIndex = -1;
 };
 

@@ -77,6 +77,11 @@ AnimatorGraphBuilder::TransitionBuilder& AnimatorGraphBuilder::TransitionBuilder
     return *this;
 }
 
+AnimatorGraphBuilder::TransitionBuilder& AnimatorGraphBuilder::TransitionBuilder::duration(float seconds) {
+    m_transition->duration = seconds;
+    return *this;
+}
+
 AnimatorGraphBuilder::AnimatorGraphBuilder(std::string graphName) : m_name(std::move(graphName)) {}
 
 AnimatorGraphBuilder& AnimatorGraphBuilder::parameter(std::string name, ParameterType type, ParameterValue value) {
@@ -112,6 +117,21 @@ AnimatorGraphBuilder::StateBuilder AnimatorGraphBuilder::state(std::string name,
     return StateBuilder(state);
 }
 
+AnimatorGraphBuilder::StateBuilder AnimatorGraphBuilder::state(std::string name,
+                                                               std::shared_ptr<const AnimationClip> clip) {
+    AnimState& state = m_states.emplace_back();
+    state.name = std::move(name);
+    if (!clip) {
+        m_missingClips.push_back("state '" + state.name + "': the clip is missing");
+        return StateBuilder(state);
+    }
+    state.length = clip->length;
+    state.loop = clip->loop;
+    for (const ClipEvent& event : clip->events) state.events.push_back({event.time, event.name, event.argument});
+    state.clip = std::move(clip);
+    return StateBuilder(state);
+}
+
 AnimatorGraphBuilder::TransitionBuilder AnimatorGraphBuilder::transition(std::string from, std::string to) {
     AnimTransition& transition = m_transitions.emplace_back();
     transition.from = std::move(from);
@@ -133,7 +153,7 @@ AnimatorGraphBuilder& AnimatorGraphBuilder::defaultState(std::string name) {
 
 std::shared_ptr<const AnimatorGraph> AnimatorGraphBuilder::build() const {
     std::shared_ptr<AnimatorGraph> graph(new AnimatorGraph());
-    std::vector<std::string> problems;
+    std::vector<std::string> problems = m_missingClips;
 
     graph->m_name = m_name;
     graph->m_parameters = m_parameters;
@@ -220,6 +240,8 @@ std::shared_ptr<const AnimatorGraph> AnimatorGraphBuilder::build() const {
             problems.push_back(where + "has neither conditions nor an exit time");
         if (transition.hasExitTime && !(std::isfinite(transition.exitTime) && transition.exitTime >= 0.0f))
             problems.push_back(where + "exit time must be 0 or more (got " + toText(transition.exitTime) + ")");
+        if (!(std::isfinite(transition.duration) && transition.duration >= 0.0f))
+            problems.push_back(where + "duration must be 0 s or more (got " + toText(transition.duration) + ")");
         for (AnimCondition& condition : transition.conditions) {
             condition.parameterIndex = indexOf(m_parameters, condition.parameter);
             if (condition.parameterIndex < 0) {

@@ -16,8 +16,9 @@ namespace engine {
 //   b.triggerParameter("Jump");
 //   b.state("Idle", 2.0f).loop().event(0.0f, "Step");
 //   b.state("Jump", 0.8f);
+//   b.state("Walk", walkClip); // length, loop and events from the clip
 //   b.anyStateTransition("Jump").when("Jump", ConditionMode::If);
-//   b.transition("Jump", "Idle").exitTime(1.0f);
+//   b.transition("Jump", "Idle").exitTime(1.0f).duration(0.25f);
 //   std::shared_ptr<const AnimatorGraph> graph = b.build();
 //
 // The first state is the default one unless defaultState() names another.
@@ -45,6 +46,8 @@ public:
     public:
         TransitionBuilder& when(std::string parameter, ConditionMode mode, float threshold = 0.0f);
         TransitionBuilder& exitTime(float normalizedTime);
+        // Seconds the pose takes to fade from the old state to the new one.
+        TransitionBuilder& duration(float seconds);
 
     private:
         friend class AnimatorGraphBuilder;
@@ -60,6 +63,8 @@ public:
     AnimatorGraphBuilder& triggerParameter(std::string name);
 
     StateBuilder state(std::string name, float lengthSeconds);
+    // A state playing the clip: its length, loop and events are the clip's.
+    StateBuilder state(std::string name, std::shared_ptr<const AnimationClip> clip);
     TransitionBuilder transition(std::string from, std::string to);
     TransitionBuilder anyStateTransition(std::string to);
     AnimatorGraphBuilder& defaultState(std::string name);
@@ -77,6 +82,7 @@ private:
     std::deque<AnimState> m_states; // a deque keeps StateBuilders valid as states are added
     std::deque<AnimTransition> m_transitions;
     std::string m_defaultState;
+    std::vector<std::string> m_missingClips;
 };
 
 } // namespace engine

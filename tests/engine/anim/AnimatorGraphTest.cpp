@@ -76,6 +76,10 @@ TEST(AnimatorGraphTest, buildNamesEachFaultClearly) {
         {"behaviour without factory", [](auto& b) { b.state("Jump", 1.0f).behaviour(nullptr); },
          "state 'Jump': behaviour 1 has no factory"},
         {"unknown default", [](auto& b) { b.defaultState("Sleep"); }, "default state 'Sleep' is not a state"},
+        {"missing clip", [](auto& b) { b.state("Wave", std::shared_ptr<const AnimationClip>()); },
+         "state 'Wave': the clip is missing"},
+        {"negative duration", [](auto& b) { b.transition("Walk", "Idle").exitTime(1.0f).duration(-0.1f); },
+         "(Walk -> Idle): duration must be 0 s or more (got -0.1)"},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -133,6 +137,25 @@ TEST(AnimatorGraphTest, aBuiltGraphResolvesNamesIdsAndEventOrder) {
     EXPECT_EQ(graph->anyStateTransitions()[0].toIndex, graph->findState("Jump"));
     EXPECT_EQ(graph->transitionsFrom(graph->findState("Idle")).size(), 1u);
     EXPECT_TRUE(graph->transitionsFrom(graph->findState("Walk")).empty());
+}
+
+TEST(AnimatorGraphTest, aStateMadeFromAClipTakesItsLengthLoopAndEvents) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = "Walk";
+    clip->length = 1.25f;
+    clip->loop = true;
+    clip->events = {{0.5f, "Step", 1}, {1.0f, "Step", 2}};
+    AnimatorGraphBuilder b("Walker");
+    b.state("Walk", clip).event(0.25f, "Breathe");
+    const auto graph = b.build();
+
+    const AnimState& walk = graph->states()[0];
+    EXPECT_EQ(walk.clip, clip);
+    EXPECT_FLOAT_EQ(walk.length, 1.25f);
+    EXPECT_TRUE(walk.loop);
+    ASSERT_EQ(walk.events.size(), 3u);
+    EXPECT_EQ(walk.events[0].name, "Breathe");
+    EXPECT_EQ(walk.events[2].argument, 2);
 }
 
 TEST(AnimatorGraphTest, parameterIdsAreStableHashesOfTheName) {

@@ -191,6 +191,50 @@ TEST_F(ModelFiles, texturedQuadDecodesItsPictureAndMaterial) {
     EXPECT_EQ(Vec2(1.0f, 0.0f), quad.mesh->uv()[3]);
 }
 
+TEST_F(ModelFiles, interleavedVerticesAreReadByTheirStride) {
+    GltfFile quad = texturedQuad(png2x2(std::vector<std::uint8_t>(16, 255)));
+    // Position and uv side by side: 5 floats a vertex.
+    const int view =
+        quad.model
+            .accessors[quad.addFloats({1, 2, 3, 0.25f, 0.5f, 4, 5, 6, 0.75f, 1, 7, 8, 9, 0, 0, 1, 1, 1, 1, 1},
+                                      TINYGLTF_TYPE_SCALAR)]
+            .bufferView;
+    quad.model.bufferViews[view].byteStride = 5 * sizeof(float);
+    tinygltf::Accessor positions = quad.model.accessors[0];
+    positions.bufferView = view;
+    positions.count = 4;
+    tinygltf::Accessor uvs = positions;
+    uvs.type = TINYGLTF_TYPE_VEC2;
+    uvs.byteOffset = 3 * sizeof(float);
+    quad.model.accessors.push_back(positions);
+    quad.model.accessors.push_back(uvs);
+    const int count = static_cast<int>(quad.model.accessors.size());
+    quad.model.meshes[0].primitives[0].attributes = {{"POSITION", count - 2}, {"TEXCOORD_0", count - 1}};
+    const auto model = loadModelFile(save(quad));
+
+    const Mesh& mesh = *model->meshes[0].primitives[0].mesh;
+    ASSERT_EQ(4u, mesh.vertexCount());
+    EXPECT_EQ(Vec3(-4.0f, 5.0f, 6.0f), mesh.vertices()[1]);
+    EXPECT_EQ(Vec2(0.75f, 1.0f), mesh.uv()[1]);
+    EXPECT_EQ(Vec3(-1.0f, 1.0f, 1.0f), mesh.vertices()[3]);
+    EXPECT_EQ(Vec2(1.0f, 1.0f), mesh.uv()[3]);
+}
+
+TEST_F(ModelFiles, byteWeightsAreScaledAndEvenedToOne) {
+    SkinnedStrip strip = skinnedStrip();
+    const int weights = strip.file.addBytes(
+        {255, 0, 0, 0, 200, 0, 0, 0, 100, 100, 0, 0, 51, 153, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0}, TINYGLTF_TYPE_VEC4);
+    strip.file.model.accessors[weights].normalized = true;
+    strip.file.model.meshes[0].primitives[0].attributes["WEIGHTS_0"] = weights;
+    const auto model = loadModelFile(save(strip.file));
+
+    const std::vector<BoneWeights>& loaded = model->meshes[0].primitives[0].mesh->boneWeights();
+    EXPECT_FLOAT_EQ(1.0f, loaded[1].weights[0]);
+    EXPECT_FLOAT_EQ(0.5f, loaded[2].weights[0]);
+    EXPECT_FLOAT_EQ(0.25f, loaded[3].weights[0]);
+    EXPECT_FLOAT_EQ(0.75f, loaded[3].weights[1]);
+}
+
 TEST_F(ModelFiles, textFileWithItsBufferBesideItLoads) {
     const auto model = loadModelFile(save(skinnedStrip().file, "strip.gltf"));
     EXPECT_EQ(6u, model->meshes[0].primitives[0].mesh->vertexCount());

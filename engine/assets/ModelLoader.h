@@ -21,7 +21,8 @@ public:
 // Reads a glTF 2.0 model (.glb, or .gltf with its buffers and images) into
 // the engine's space, checking every index and range before use, so a
 // damaged file throws ModelError and never reads out of bounds. Images are
-// decoded to RGBA. `shownName` names the file in errors (its path when empty).
+// decoded to RGBA; uvs stay as in the file, (0, 0) at the picture's top-left
+// corner, its first row. `shownName` names the file in errors (its path when empty).
 std::shared_ptr<const ModelData> loadModelFile(const std::filesystem::path& file, std::string_view shownName = {});
 
 } // namespace engine

@@ -345,6 +345,23 @@ TEST_F(ModelFiles, brokenFilesAreRefusedWithTheFileNamed) {
     EXPECT_EQ("", errorOf(saveBytes(glb, "whole.glb")));
 }
 
+// Every cut of a file is refused, and every byte of it spoiled in turn either
+// loads or is refused: nothing reads out of bounds (run under the sanitizers).
+TEST_F(ModelFiles, cutOrSpoiledFilesNeverReadOutOfBounds) {
+    const std::vector<unsigned char> glb = skinnedStrip().file.glb();
+    for (std::size_t length = 0; length < glb.size(); ++length) {
+        const fs::path file = saveBytes({glb.begin(), glb.begin() + static_cast<std::ptrdiff_t>(length)}, "cut.glb");
+        EXPECT_NE("", errorOf(file)) << "cut to " << length << " bytes";
+    }
+    std::size_t refused = 0;
+    for (std::size_t at = 0; at < glb.size(); ++at) {
+        std::vector<unsigned char> spoiled = glb;
+        spoiled[at] ^= 0xA5;
+        refused += errorOf(saveBytes(spoiled, "spoiled.glb")).empty() ? 0 : 1;
+    }
+    EXPECT_GT(refused, 0u);
+}
+
 TEST_F(ModelFiles, damagedPictureIsRefusedWithTheImageNamed) {
     std::vector<unsigned char> png = png2x2(std::vector<std::uint8_t>(16, 200));
     png.resize(png.size() / 2);

@@ -1,5 +1,6 @@
 #include "engine/assets/GltfAccessors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>

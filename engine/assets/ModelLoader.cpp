@@ -101,13 +101,35 @@ std::string trimmed(std::string text) {
     return text;
 }
 
+// The buffers and pictures a .gltf names are read only from regular files in
+// its own folder or below it.
+bool insideFolder(const std::string& path, void* folder) {
+    const fs::path normal = fs::path(path).lexically_normal();
+    const fs::path relative = normal.lexically_relative(*static_cast<const fs::path*>(folder));
+    if (relative.empty() || *relative.begin() == "..") return false;
+    std::error_code error;
+    return fs::is_regular_file(normal, error);
+}
+
+std::string keepPath(const std::string& path, void*) { return path; }
+
+bool readInsideFolder(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* folder) {
+    if (insideFolder(path, folder)) return tinygltf::ReadWholeFile(out, err, path, nullptr);
+    if (err) *err += path + " is no file in the model's folder";
+    return false;
+}
+
+bool refuseWrite(std::string*, const std::string&, const std::vector<unsigned char>&, void*) { return false; }
+
 tinygltf::Model parse(const std::vector<unsigned char>& bytes, const fs::path& file) {
+    fs::path folder = fs::absolute(file).parent_path().lexically_normal();
     tinygltf::TinyGLTF reader;
     reader.SetImageLoader(decodeImage, nullptr);
+    reader.SetFsCallbacks({insideFolder, keepPath, readInsideFolder, refuseWrite, &folder});
     tinygltf::Model model;
     std::string err;
     std::string warn;
-    const std::string baseDir = file.parent_path().string();
+    const std::string baseDir = folder.string();
     const auto length = static_cast<unsigned int>(bytes.size());
     const bool binary = bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
     const bool read = binary ? reader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), length, baseDir)

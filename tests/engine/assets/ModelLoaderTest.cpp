@@ -327,6 +327,12 @@ TEST_F(ModelFiles, brokenFilesAreRefusedWithTheFileNamed) {
     };
     const fs::path textWithoutBuffer = save(skinnedStrip().file, "lost.gltf");
     fs::remove(folder.path() / "lost.bin");
+    fs::create_directories(folder.path() / "inner");
+    const fs::path textWithBufferOutside = save(skinnedStrip().file, "inner/outside.gltf");
+    fs::rename(folder.path() / "inner/outside.bin", folder.path() / "outside.bin");
+    std::string text = TempFolder::read(textWithBufferOutside);
+    text.replace(text.find("\"outside.bin\""), 13, "\"../outside.bin\"");
+    std::ofstream(textWithBufferOutside, std::ios::binary) << text;
     const Case cases[] = {
         {"missing", folder.path() / "absent.glb", "no such file"},
         {"folder", folder.path(), "no such file"},
@@ -336,6 +342,7 @@ TEST_F(ModelFiles, brokenFilesAreRefusedWithTheFileNamed) {
         {"one byte short", saveBytes({glb.begin(), glb.end() - 1}, "short.glb"), "not a readable glTF file"},
         {"not json", saveBytes({'{', 'x'}, "junk.gltf"), "not a readable glTF file"},
         {"buffer file missing", textWithoutBuffer, "not a readable glTF file"},
+        {"buffer file outside the folder", textWithBufferOutside, "not a readable glTF file"},
     };
     for (const Case& c : cases) {
         const std::string message = errorOf(c.file);

@@ -51,7 +51,7 @@ Pose standing() {
 Pose breathing(float t, float period) {
     Pose p = standing();
     float s = std::sin(cycle(t, period));
-    p[B::Chest] = {2 + 1.5f * s, 0, 0};
+    p[B::Chest] = {2 + 2.5f * s, 0, 0};
     both(p, B::LeftShoulder, B::RightShoulder, {0, 0, 1.5f * s});
     return p;
 }

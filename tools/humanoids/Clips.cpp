@@ -201,8 +201,8 @@ Pose deepCrouch() {
     return p;
 }
 
-// Raises `amount` of a pose over a standing one through the clip, in over
-// `in` seconds and out over the last `out`.
+// How much of a gesture shows at `t`: it eases in over the first `in`
+// seconds and out over the last `out`.
 float envelope(float t, float length, float in, float out) {
     return std::min(smooth(t / in), smooth((length - t) / out));
 }

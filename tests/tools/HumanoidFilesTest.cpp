@@ -319,5 +319,95 @@ TEST(HumanoidFiles, theWalkSwingsTheLegsInTurn) {
     EXPECT_GT(rotations["RightUpperLeg"][quarter], 0.1f);
 }
 
+// Where the clip's keys put the named bones in model space, key by key.
+class Posed {
+public:
+    Posed(const tinygltf::Model& model, const tinygltf::Animation& clip) : m_model(model), m_clip(clip) {
+        m_parent.assign(model.nodes.size(), -1);
+        for (std::size_t i = 0; i < model.nodes.size(); ++i)
+            for (int child : model.nodes[i].children) m_parent[static_cast<std::size_t>(child)] = static_cast<int>(i);
+        for (const tinygltf::AnimationChannel& channel : clip.channels) {
+            const auto& sampler = clip.samplers.at(static_cast<std::size_t>(channel.sampler));
+            auto& keys = channel.target_path == "rotation" ? m_rotations : m_translations;
+            keys[channel.target_node] = read<float>(model, sampler.output);
+            m_keys = model.accessors.at(static_cast<std::size_t>(sampler.input)).count;
+        }
+    }
+
+    std::size_t keys() const { return m_keys; }
+
+    std::array<double, 3> position(const std::string& bone, std::size_t key) const {
+        int node = -1;
+        for (std::size_t i = 0; i < m_model.nodes.size(); ++i)
+            if (m_model.nodes[i].name == bone) node = static_cast<int>(i);
+        std::array<double, 3> p{0, 0, 0};
+        for (; node >= 0; node = m_parent[static_cast<std::size_t>(node)]) {
+            p = rotate(rotation(node, key), p);
+            std::array<double, 3> t = translation(node, key);
+            for (std::size_t k = 0; k < 3; ++k) p[k] += t[k];
+        }
+        return p;
+    }
+
+private:
+    std::array<double, 4> rotation(int node, std::size_t key) const {
+        if (auto it = m_rotations.find(node); it != m_rotations.end())
+            return {it->second[key * 4], it->second[key * 4 + 1], it->second[key * 4 + 2], it->second[key * 4 + 3]};
+        const auto& r = m_model.nodes[static_cast<std::size_t>(node)].rotation;
+        return r.empty() ? std::array<double, 4>{0, 0, 0, 1} : std::array<double, 4>{r[0], r[1], r[2], r[3]};
+    }
+
+    std::array<double, 3> translation(int node, std::size_t key) const {
+        if (auto it = m_translations.find(node); it != m_translations.end())
+            return {it->second[key * 3], it->second[key * 3 + 1], it->second[key * 3 + 2]};
+        const auto& t = m_model.nodes[static_cast<std::size_t>(node)].translation;
+        return t.empty() ? std::array<double, 3>{0, 0, 0} : std::array<double, 3>{t[0], t[1], t[2]};
+    }
+
+    static std::array<double, 3> rotate(const std::array<double, 4>& q, const std::array<double, 3>& v) {
+        // v + 2w(u × v) + 2u × (u × v), with u the quaternion's vector part.
+        std::array<double, 3> u{q[0], q[1], q[2]};
+        auto cross = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+            return std::array<double, 3>{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
+                                         a[0] * b[1] - a[1] * b[0]};
+        };
+        std::array<double, 3> uv = cross(u, v);
+        std::array<double, 3> uuv = cross(u, uv);
+        return {v[0] + 2 * (q[3] * uv[0] + uuv[0]), v[1] + 2 * (q[3] * uv[1] + uuv[1]),
+                v[2] + 2 * (q[3] * uv[2] + uuv[2])};
+    }
+
+    const tinygltf::Model& m_model;
+    const tinygltf::Animation& m_clip;
+    std::vector<int> m_parent;
+    std::map<int, std::vector<float>> m_rotations, m_translations;
+    std::size_t m_keys = 0;
+};
+
+// The ankles rest 9 cm above the ground. In the clips a person stands or
+// moves on its feet, the lower ankle stays there; in every clip the feet
+// stay above the ground.
+TEST(HumanoidFiles, clipsKeepTheFeetOnTheGround) {
+    const tinygltf::Model model = load("models/animations.glb");
+    const std::set<std::string> onFeet{
+        "Idle",       "IdleThinking",   "IdleRejected", "IdleLookAround", "Walk",          "Jog",       "Sprint",
+        "Talk",       "GrabSingleItem", "Umbrella",     "Lamp",           "GrabItemfront", "DanceSway", "DancePump",
+        "DanceTwist", "DanceSideStep",  "Hi",           "Happy",          "Sad",           "Punch"};
+    for (const tinygltf::Animation& clip : model.animations) {
+        Posed posed(model, clip);
+        for (std::size_t key = 0; key < posed.keys(); ++key) {
+            double lowestAnkle = 1e9, lowestFoot = 1e9;
+            for (const char* bone : {"LeftFoot", "RightFoot"})
+                lowestAnkle = std::min(lowestAnkle, posed.position(bone, key)[1]);
+            for (const char* bone : {"LeftFoot", "RightFoot", "LeftToes", "RightToes"})
+                lowestFoot = std::min(lowestFoot, posed.position(bone, key)[1]);
+            EXPECT_GT(lowestFoot, 0.0) << clip.name << " key " << key;
+            if (onFeet.count(clip.name)) {
+                EXPECT_NEAR(lowestAnkle, 0.09, 0.015) << clip.name << " key " << key;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace veradell::test

@@ -1,5 +1,7 @@
 #include "Clips.h"
 
+#include "Skeleton.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -57,7 +59,7 @@ Pose breathing(float t, float period) {
 }
 
 struct Gait {
-    float period, stride, knee, arm, elbow, lean, bounce, drop;
+    float period, stride, knee, arm, elbow, lean;
 };
 
 Pose gait(float t, const Gait& g) {
@@ -71,8 +73,9 @@ Pose gait(float t, const Gait& g) {
     p[B::RightUpperLeg] = {g.stride * s, 0, 0};
     p[B::LeftLowerLeg] = {leftKnee, 0, 0};
     p[B::RightLowerLeg] = {rightKnee, 0, 0};
-    p[B::LeftFoot] = {0.3f * g.stride * s - 0.4f * leftKnee, 0, 0};
-    p[B::RightFoot] = {-0.3f * g.stride * s - 0.4f * rightKnee, 0, 0};
+    // Level feet, the toes dipping as the knee bends to swing the leg.
+    p[B::LeftFoot] = {g.stride * s - 0.8f * leftKnee, 0, 0};
+    p[B::RightFoot] = {-g.stride * s - 0.8f * rightKnee, 0, 0};
     p[B::LeftUpperArm] = {g.arm * s, 0, -4};
     p[B::RightUpperArm] = {-g.arm * s, 0, 4};
     both(p, B::LeftLowerArm, B::RightLowerArm, {-g.elbow, 0, 0});
@@ -80,7 +83,40 @@ Pose gait(float t, const Gait& g) {
     p[B::Spine] = {g.lean, 0, 0};
     p[B::Chest] = {0, -8 * s, 0};
     p[B::Head] = {-g.lean * 0.6f, 3 * s, 0};
-    p.hips = {0, -g.drop - g.bounce * (0.5f + 0.5f * std::cos(2 * phase)), 0};
+    return p;
+}
+
+Quat turnOf(const Pose& p, HumanBone bone) {
+    Vec3 t = p[bone];
+    return fromEuler({degrees(t.x), degrees(t.y), degrees(t.z)});
+}
+
+Vec3 restOffset(HumanBone bone) { return localRestPosition(boneIndex(std::string(engine::humanBoneName(bone)))); }
+
+struct FootHeights {
+    float ankle, toes;
+};
+
+// How high a leg's ankle and toes are when the hips sit at their rest height.
+FootHeights footHeights(const Pose& p, HumanBone upper, HumanBone lower, HumanBone foot, HumanBone toes) {
+    Quat turn = turnOf(p, B::Hips);
+    Vec3 at = restOffset(B::Hips) + Vec3{p.hips.x, 0, p.hips.z};
+    for (HumanBone bone : {upper, lower, foot}) {
+        at = at + rotate(turn, restOffset(bone));
+        turn = turn * turnOf(p, bone);
+    }
+    float ankle = at.y;
+    at = at + rotate(turn, restOffset(toes));
+    return {ankle, at.y};
+}
+
+Pose planted(Pose p) {
+    constexpr float kToeClearance = 0.005f;
+    FootHeights left = footHeights(p, B::LeftUpperLeg, B::LeftLowerLeg, B::LeftFoot, B::LeftToes);
+    FootHeights right = footHeights(p, B::RightUpperLeg, B::RightLowerLeg, B::RightFoot, B::RightToes);
+    float restAnkle = restOffset(B::Hips).y + restOffset(B::LeftUpperLeg).y + restOffset(B::LeftLowerLeg).y +
+                      restOffset(B::LeftFoot).y;
+    p.hips.y = std::max(restAnkle - std::min(left.ankle, right.ankle), kToeClearance - std::min(left.toes, right.toes));
     return p;
 }
 
@@ -91,7 +127,6 @@ Pose crouch() {
     both(p, B::LeftFoot, B::RightFoot, {-35, 0, 0});
     both(p, B::LeftUpperArm, B::RightUpperArm, {35, 0, -5});
     p[B::Spine] = {20, 0, 0};
-    p.hips = {0, -0.13f, 0};
     return p;
 }
 
@@ -112,7 +147,6 @@ Pose seated() {
     both(p, B::LeftUpperArm, B::RightUpperArm, {-30, 0, -5});
     both(p, B::LeftLowerArm, B::RightLowerArm, {-40, 0, 0});
     p[B::Spine] = {5, 0, 0};
-    p.hips = {0, -0.45f, 0};
     return p;
 }
 
@@ -146,7 +180,6 @@ Pose punched() {
 Pose proneFront() {
     Pose p;
     p[B::Hips] = {90, 0, 0};
-    p.hips = {0, -0.82f, 0};
     both(p, B::LeftUpperArm, B::RightUpperArm, {-40, 0, 25});
     p[B::Head] = {-20, 0, 0};
     return p;
@@ -155,7 +188,6 @@ Pose proneFront() {
 Pose pushUp() {
     Pose p;
     p[B::Hips] = {80, 0, 0};
-    p.hips = {0, -0.7f, 0};
     both(p, B::LeftUpperArm, B::RightUpperArm, {-85, 0, 8});
     p[B::Spine] = {-15, 0, 0};
     p[B::Head] = {-25, 0, 0};
@@ -165,7 +197,6 @@ Pose pushUp() {
 Pose kneeling() {
     Pose p;
     p[B::Hips] = {30, 0, 0};
-    p.hips = {0, -0.48f, 0};
     both(p, B::LeftUpperLeg, B::RightUpperLeg, {-30, 0, 0});
     both(p, B::LeftLowerLeg, B::RightLowerLeg, {95, 0, 0});
     both(p, B::LeftUpperArm, B::RightUpperArm, {-50, 0, 5});
@@ -175,7 +206,6 @@ Pose kneeling() {
 Pose lyingBack() {
     Pose p;
     p[B::Hips] = {-90, 0, 0};
-    p.hips = {0, -0.84f, 0};
     both(p, B::LeftUpperArm, B::RightUpperArm, {0, 0, 30});
     return p;
 }
@@ -183,9 +213,8 @@ Pose lyingBack() {
 Pose sittingOnGround() {
     Pose p;
     p[B::Hips] = {-10, 0, 0};
-    p.hips = {0, -0.84f, 0};
     both(p, B::LeftUpperLeg, B::RightUpperLeg, {-80, 0, 0});
-    both(p, B::LeftLowerLeg, B::RightLowerLeg, {30, 0, 0});
+    both(p, B::LeftLowerLeg, B::RightLowerLeg, {5, 0, 0});
     both(p, B::LeftUpperArm, B::RightUpperArm, {30, 0, 10});
     return p;
 }
@@ -193,7 +222,6 @@ Pose sittingOnGround() {
 Pose deepCrouch() {
     Pose p;
     p[B::Hips] = {35, 0, 0};
-    p.hips = {0, -0.5f, 0};
     both(p, B::LeftUpperLeg, B::RightUpperLeg, {-125, 0, 0});
     both(p, B::LeftLowerLeg, B::RightLowerLeg, {135, 0, 0});
     both(p, B::LeftFoot, B::RightFoot, {-30, 0, 0});
@@ -234,14 +262,13 @@ Pose kiss() {
     p[B::Head] = {12, 10, 12};
     both(p, B::LeftFoot, B::RightFoot, {25, 0, 0});
     both(p, B::LeftUpperArm, B::RightUpperArm, {-20, 0, 10});
-    p.hips = {0, 0.03f, 0};
     return p;
 }
 
 std::vector<ClipSpec> buildClips() {
-    const Gait walk{1.0f, 25, 55, 22, 15, 3, 0.02f, 0.01f};
-    const Gait jog{0.7f, 35, 80, 35, 70, 8, 0.04f, 0.04f};
-    const Gait sprint{0.5f, 48, 105, 55, 85, 15, 0.05f, 0.07f};
+    const Gait walk{1.0f, 25, 55, 22, 15, 3};
+    const Gait jog{0.7f, 35, 80, 35, 70, 8};
+    const Gait sprint{0.5f, 48, 105, 55, 85, 15};
     std::vector<ClipSpec> clips{
         {"Idle", 4.0f, true, [](float t) { return breathing(t, 4.0f); }},
         {"IdleThinking", 4.0f, true,
@@ -279,7 +306,7 @@ std::vector<ClipSpec> buildClips() {
              both(up, B::LeftUpperArm, B::RightUpperArm, {-60, 0, 20});
              return keyed({{0, standing()}, {0.15f, crouch()}, {0.35f, up}}, t);
          }},
-        {"InAir", 0.8f, true, airborne},
+        {"InAir", 0.8f, true, airborne, false},
         {"Land", 0.4f, false,
          [](float t) {
              return keyed({{0, airborne(0)}, {0.12f, crouch()}, {0.4f, standing()}}, t);
@@ -298,7 +325,8 @@ std::vector<ClipSpec> buildClips() {
              both(p, B::LeftLowerLeg, B::RightLowerLeg, {15, 0, 0});
              both(p, B::LeftFoot, B::RightFoot, {40, 0, 0});
              return p;
-         }},
+         },
+         false},
         {"Sitdown", 1.0f, false,
          [](float t) {
              return keyed({{0, standing()}, {0.5f, halfSeated()}, {1.0f, seated()}}, t);
@@ -357,18 +385,20 @@ std::vector<ClipSpec> buildClips() {
              Pose p;
              float phase = cycle(t, 2.0f);
              p[B::Hips] = {0, 0, 8 * std::sin(phase)};
+             p[B::LeftUpperLeg] = p[B::RightUpperLeg] = {0, 0, -8 * std::sin(phase)};
              p[B::Chest] = {0, 0, -10 * std::sin(phase)};
              both(p, B::LeftUpperArm, B::RightUpperArm, {0, 0, 100 + 20 * std::sin(phase)});
              both(p, B::LeftLowerArm, B::RightLowerArm, {-20, 0, 0});
-             both(p, B::LeftLowerLeg, B::RightLowerLeg, {10 + 10 * square(std::sin(2 * phase)), 0, 0});
-             p.hips = {0.04f * std::sin(phase), -0.02f, 0};
+             float knee = 10 + 10 * square(std::sin(2 * phase));
+             both(p, B::LeftLowerLeg, B::RightLowerLeg, {knee, 0, 0});
+             both(p, B::LeftFoot, B::RightFoot, {-knee, 0, 0});
+             p.hips = {0.04f * std::sin(phase), 0, 0};
              return p;
          }},
         {"DancePump", 1.0f, true,
          [](float t) {
              Pose p;
              float beat = 2 * cycle(t, 1.0f);
-             p.hips = {0, -0.05f * (0.5f + 0.5f * std::cos(beat)), 0};
              both(p, B::LeftUpperLeg, B::RightUpperLeg, {-20 * (0.5f + 0.5f * std::cos(beat)), 0, 0});
              both(p, B::LeftLowerLeg, B::RightLowerLeg, {35 * (0.5f + 0.5f * std::cos(beat)), 0, 0});
              both(p, B::LeftUpperArm, B::RightUpperArm, {-60 + 50 * std::sin(beat), 0, 10});
@@ -386,7 +416,6 @@ std::vector<ClipSpec> buildClips() {
              both(p, B::LeftLowerLeg, B::RightLowerLeg, {35, 0, 0});
              both(p, B::LeftUpperArm, B::RightUpperArm, {-30, 0, 40});
              both(p, B::LeftLowerArm, B::RightLowerArm, {-90, 0, 0});
-             p.hips = {0, -0.04f, 0};
              return p;
          }},
         {"DanceSideStep", 2.0f, true,
@@ -394,7 +423,7 @@ std::vector<ClipSpec> buildClips() {
              Pose p;
              float phase = cycle(t, 2.0f);
              float s = std::sin(phase);
-             p.hips = {0.12f * s, -0.01f, 0};
+             p.hips = {0.12f * s, 0, 0};
              p[B::LeftUpperLeg] = {0, 0, 12 * (0.5f + 0.5f * s)};
              p[B::RightUpperLeg] = {0, 0, -12 * (0.5f - 0.5f * s)};
              both(p, B::LeftUpperArm, B::RightUpperArm, {-20 * std::sin(2 * phase), 0, 60});
@@ -417,7 +446,9 @@ std::vector<ClipSpec> buildClips() {
          [](float t) {
              Pose p = standing();
              float phase = cycle(t, 1.2f);
-             p.hips = {0, 0.03f * (0.5f - 0.5f * std::cos(2 * phase)), 0};
+             float bounce = 0.5f - 0.5f * std::cos(2 * phase);
+             both(p, B::LeftUpperLeg, B::RightUpperLeg, {-12 * bounce, 0, 0});
+             both(p, B::LeftLowerLeg, B::RightLowerLeg, {25 * bounce, 0, 0});
              both(p, B::LeftUpperArm, B::RightUpperArm, {0, 0, 130 + 15 * std::sin(phase)});
              p[B::Head] = {-10, 0, 6 * std::sin(phase)};
              return p;
@@ -438,7 +469,12 @@ std::vector<ClipSpec> buildClips() {
 } // namespace
 
 const std::vector<ClipSpec>& clipSpecs() {
-    static const std::vector<ClipSpec> clips = buildClips();
+    static const std::vector<ClipSpec> clips = [] {
+        std::vector<ClipSpec> all = buildClips();
+        for (ClipSpec& clip : all)
+            if (clip.grounded) clip.pose = [pose = clip.pose](float t) { return planted(pose(t)); };
+        return all;
+    }();
     return clips;
 }
 

@@ -22,12 +22,14 @@ struct Pose {
 };
 
 // A clip as a pose over time; a looping clip's pose at `length` equals its
-// pose at 0.
+// pose at 0. A grounded clip's hips rise or sink so that the lower ankle
+// rests at its rest height and no toes go below the ground.
 struct ClipSpec {
     std::string name;
     float length = 1;
     bool loop = false;
     std::function<Pose(float)> pose;
+    bool grounded = true;
 };
 
 const std::vector<ClipSpec>& clipSpecs();

@@ -35,6 +35,12 @@ inline Quat axisAngle(Vec3 axis, float radians) {
     return {axis.x * s, axis.y * s, axis.z * s, std::cos(radians * 0.5f)};
 }
 
+inline Vec3 rotate(Quat q, Vec3 v) {
+    Vec3 u{q.x, q.y, q.z};
+    Vec3 uv = cross(u, v);
+    return v + (uv * q.w + cross(u, uv)) * 2.0f;
+}
+
 // Turns about x first, then y, then z (all in the parent's axes).
 inline Quat fromEuler(Vec3 radians) {
     return axisAngle({0, 0, 1}, radians.z) * axisAngle({0, 1, 0}, radians.y) * axisAngle({1, 0, 0}, radians.x);

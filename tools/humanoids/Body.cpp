@@ -12,7 +12,6 @@ int bone(const char* name) { return boneIndex(name); }
 Vec3 at(const char* name) { return skeleton()[static_cast<std::size_t>(bone(name))].position; }
 
 struct Build {
-    std::string shirt = "Shirt";
     std::string legs; // "Trousers", or "Skin" under a skirt
     float hipWidth;
     float waistWidth;
@@ -46,7 +45,7 @@ void addTorso(Mesh& mesh, const Build& build) {
         {1.465f, 0, 0},
     };
     for (const Section& s : sections) torso.rings.push_back({s.y - 0.84f, s.halfWidth, s.halfDepth, {}, {}, 0});
-    addLathe(mesh.part(build.shirt), torso);
+    addLathe(mesh.part("Shirt"), torso);
 }
 
 void addHead(Mesh& mesh) {
@@ -80,7 +79,7 @@ void addHead(Mesh& mesh) {
                      4);
 }
 
-void addArm(Mesh& mesh, const Build& build, const std::string& side) {
+void addArm(Mesh& mesh, const std::string& side) {
     auto name = [&](const char* part) { return side + part; };
     const int shoulder = boneIndex(name("Shoulder"));
     const int upper = boneIndex(name("UpperArm"));
@@ -91,7 +90,7 @@ void addArm(Mesh& mesh, const Build& build, const std::string& side) {
     const Vec3 pHand = skeleton()[static_cast<std::size_t>(hand)].position;
     const float outward = pUpper.x > 0 ? 1.0f : -1.0f;
 
-    Primitive& shirt = mesh.part(build.shirt);
+    Primitive& shirt = mesh.part("Shirt");
     Primitive& skin = mesh.part("Skin");
     addLimb(shirt,
             {{outward * 0.07f, pUpper.y, 0}, pUpper, 0.05f, 0.05f, shoulder, bone("Chest"), upper, 1, 8, {0, 1, 0}});
@@ -187,7 +186,7 @@ Mesh buildBody(BodyKind kind) {
     addTorso(mesh, build);
     addHead(mesh);
     for (const char* side : {"Left", "Right"}) {
-        addArm(mesh, build, side);
+        addArm(mesh, side);
         addLeg(mesh, build, side);
     }
     if (girl) addSkirt(mesh);

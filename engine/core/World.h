@@ -42,6 +42,9 @@ struct WorldSettings {
     LogLevel logLevel = LogLevel::Info;
     bool echoLog = true;
     bool captureLog = false;
+    // The build's generated files (models), looked in after assetsRoot;
+    // empty: the folder the build writes them to.
+    std::filesystem::path generatedAssetsRoot;
 };
 
 // Owns every object of a run and runs its frames. The newest world is the

@@ -38,11 +38,6 @@ std::shared_ptr<const Model> readModel(const std::filesystem::path& file, std::s
     }
 }
 
-std::filesystem::path assetsRoot() {
-    const auto* resources = World::current().findService<ResourceLoader>();
-    return resources ? resources->root() : ResourceLoader::defaultAssetsRoot();
-}
-
 } // namespace
 
 std::shared_ptr<const Model> Models::loadFile(const std::filesystem::path& file, std::string_view shownName) {
@@ -50,11 +45,11 @@ std::shared_ptr<const Model> Models::loadFile(const std::filesystem::path& file,
 }
 
 std::shared_ptr<const Model> Models::load(std::string_view assetPath) {
-    const ResourceLoader resources(assetsRoot());
-    const std::filesystem::path file = resources.resolve(assetPath);
-    if (!file.empty()) return loadFile(file, assetPath);
+    const auto* resources = World::current().findService<ResourceLoader>();
+    const std::optional<std::filesystem::path> file = resources ? resources->findFile(assetPath) : std::nullopt;
+    if (file) return loadFile(*file, assetPath);
     return cached("asset:" + std::string(assetPath), [&] {
-        Log::error(std::string(assetPath) + ": no such model file under " + resources.root().string());
+        Log::error(std::string(assetPath) + ": no such model file in the assets or the generated assets");
         return std::shared_ptr<const Model>();
     });
 }

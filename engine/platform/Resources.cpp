@@ -26,7 +26,8 @@ bool isFile(const fs::path& path) {
 
 } // namespace
 
-ResourceLoader::ResourceLoader(fs::path assetsRoot) : m_root(std::move(assetsRoot)) {}
+ResourceLoader::ResourceLoader(fs::path assetsRoot, fs::path generatedRoot)
+    : m_root(std::move(assetsRoot)), m_generatedRoot(std::move(generatedRoot)) {}
 
 fs::path ResourceLoader::defaultAssetsRoot() {
     const char* fromEnvironment = std::getenv("VERADELL_ASSETS");
@@ -46,6 +47,16 @@ fs::path ResourceLoader::resolve(std::string_view path) const {
         if (isFile(candidate)) return candidate;
     }
     return {};
+}
+
+std::optional<fs::path> ResourceLoader::findFile(std::string_view relative) const {
+    fs::path path(relative);
+    if (!staysInsideRoot(path)) return std::nullopt;
+    for (const fs::path* root : {&m_root, &m_generatedRoot}) {
+        if (root->empty()) continue;
+        if (fs::path candidate = *root / path; isFile(candidate)) return candidate;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> ResourceLoader::loadText(std::string_view path) const {

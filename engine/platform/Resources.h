@@ -7,10 +7,11 @@
 
 namespace engine {
 
-// Reads text resources from the assets folder by their resource path.
+// Reads text resources from the assets folder by their resource path, and
+// finds files there or, failing that, among the files the build generates.
 class ResourceLoader {
 public:
-    explicit ResourceLoader(std::filesystem::path assetsRoot);
+    explicit ResourceLoader(std::filesystem::path assetsRoot, std::filesystem::path generatedRoot = {});
 
     // $VERADELL_ASSETS when set, else the build's assets folder.
     static std::filesystem::path defaultAssetsRoot();
@@ -24,10 +25,17 @@ public:
     // The file's bytes, or nullopt when resolve finds nothing or reading fails.
     std::optional<std::string> loadText(std::string_view path) const;
 
+    // "models/girl.glb": the assets folder's file when it has one (a
+    // designer's replacement), else the generated folder's, else nullopt.
+    // Paths that could leave the roots are refused like resolve's.
+    std::optional<std::filesystem::path> findFile(std::string_view relative) const;
+
     const std::filesystem::path& root() const { return m_root; }
+    const std::filesystem::path& generatedRoot() const { return m_generatedRoot; }
 
 private:
     std::filesystem::path m_root;
+    std::filesystem::path m_generatedRoot;
 };
 
 } // namespace engine

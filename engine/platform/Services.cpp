@@ -16,6 +16,10 @@ std::optional<std::string> Resources::loadText(std::string_view path) {
     return World::current().service<ResourceLoader>().loadText(path);
 }
 
+std::optional<std::filesystem::path> Resources::findFile(std::string_view relative) {
+    return World::current().service<ResourceLoader>().findFile(relative);
+}
+
 std::string Device::language() { return device().language(); }
 int Device::screenWidth() { return device().screenWidth(); }
 int Device::screenHeight() { return device().screenHeight(); }

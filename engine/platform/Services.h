@@ -9,9 +9,11 @@
 
 namespace engine {
 
-// Facade over the current world's text resources under assets/.
+// Facade over the current world's resources under assets/ and the build's
+// generated assets.
 struct Resources {
     static std::optional<std::string> loadText(std::string_view path);
+    static std::optional<std::filesystem::path> findFile(std::string_view relative);
 };
 
 // Facade over the current world's device: language, screen, data folder,

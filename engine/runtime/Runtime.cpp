@@ -31,8 +31,12 @@ void installServices(World& world, const WorldSettings& settings) {
         auto report = [&world](const std::string& message) { world.log().write(LogLevel::Error, message); };
         world.addService(std::make_unique<PrefsStore>(PrefsStore::open(settings.dataFolder / "prefs.json", report)));
     }
-    world.addService(std::make_unique<ResourceLoader>(settings.assetsRoot.empty() ? ResourceLoader::defaultAssetsRoot()
-                                                                                  : settings.assetsRoot));
+    const std::filesystem::path assets =
+        settings.assetsRoot.empty() ? ResourceLoader::defaultAssetsRoot() : settings.assetsRoot;
+    const std::filesystem::path generated = settings.generatedAssetsRoot.empty()
+                                                ? std::filesystem::path(VERADELL_GENERATED_ASSETS_DIR)
+                                                : settings.generatedAssetsRoot;
+    world.addService(std::make_unique<ResourceLoader>(assets, generated));
 }
 
 // The order here is the order systems run within each moment of the frame:

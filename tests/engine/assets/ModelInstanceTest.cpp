@@ -132,7 +132,7 @@ TEST_F(ModelObjects, missingOrDamagedFilesLogOnceAndBuildNothing) {
         EXPECT_EQ(nullptr, Models::instantiate("models/broken.glb"));
         EXPECT_EQ(nullptr, Models::instantiate("../outside.glb"));
     }
-    EXPECT_EQ(1u, world.log().count("models/absent.glb: no such model file under"));
+    EXPECT_EQ(1u, world.log().count("models/absent.glb: no such model file"));
     EXPECT_EQ(1u, world.log().count("models/broken.glb: accessor 0 of mesh 'Strip' (POSITION) points past its buffer"));
     EXPECT_EQ(1u, world.log().count("../outside.glb: no such model file"));
     EXPECT_EQ(1u, world->roots().size());

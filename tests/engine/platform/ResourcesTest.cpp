@@ -69,6 +69,61 @@ TEST_F(Assets, pathsThatLeaveTheRootAreRefused) {
     }
 }
 
+class TwoRoots : public ::testing::Test {
+protected:
+    TwoRoots() {
+        folder.write("assets/models/both.glb", "designer");
+        folder.write("assets/models/designed.glb", "designer");
+        folder.write("generated/models/both.glb", "generator");
+        folder.write("generated/models/girl.glb", "generator");
+        folder.write("generated/models/Sub/deep.glb", "generator");
+        folder.write("models/outside.glb", "outside both");
+        folder.write("secret.txt", "outside");
+    }
+
+    TempFolder folder{"roots"};
+    ResourceLoader loader{folder.path() / "assets", folder.path() / "generated"};
+};
+
+TEST_F(TwoRoots, findFileTakesTheSourceFileBeforeTheGeneratedOne) {
+    struct Case {
+        const char* relative;
+        const char* found; // relative to the temp folder; "" for none
+    };
+    const std::vector<Case> cases{
+        {"models/both.glb", "assets/models/both.glb"},
+        {"models/designed.glb", "assets/models/designed.glb"},
+        {"models/girl.glb", "generated/models/girl.glb"},
+        {"models/Sub/deep.glb", "generated/models/Sub/deep.glb"},
+        {"models/./girl.glb", "generated/models/./girl.glb"},
+        {"models/boy.glb", ""},
+        {"models/girl", ""},
+        {"models", ""},
+        {"models/Sub", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        std::optional<fs::path> expected;
+        if (*c.found) expected = folder.path() / c.found;
+        EXPECT_EQ(loader.findFile(c.relative), expected) << c.relative;
+    }
+}
+
+TEST_F(TwoRoots, findFileRefusesPathsThatLeaveEitherRoot) {
+    const std::string absolute = (folder.path() / "generated/models/girl.glb").string();
+    for (const std::string& path :
+         {std::string("../models/outside.glb"), std::string("../secret.txt"), std::string("models/../../secret.txt"),
+          std::string("../generated/models/girl.glb"), std::string("models/Sub/../../../secret.txt"), absolute}) {
+        EXPECT_EQ(loader.findFile(path), std::nullopt) << path;
+    }
+}
+
+TEST_F(TwoRoots, withoutAGeneratedRootOnlyTheSourceIsSearched) {
+    ResourceLoader sourceOnly{folder.path() / "assets"};
+    EXPECT_EQ(sourceOnly.findFile("models/both.glb"), folder.path() / "assets/models/both.glb");
+    EXPECT_EQ(sourceOnly.findFile("models/girl.glb"), std::nullopt);
+}
+
 TEST(ResourceLoader, theEnvironmentOverridesTheBuildsAssetsFolder) {
     const char* before = std::getenv("VERADELL_ASSETS");
     const std::string saved = before ? before : "";

@@ -44,6 +44,27 @@ TEST(CreateWorld, wiresTheServicesFromTheSettingsAndTheFacadesReachThem) {
     EXPECT_EQ(Prefs::getInt("volume"), 7);
 }
 
+TEST(CreateWorld, findsGeneratedModelsInTheBuildsFolderUnlessTheSettingsNameAnother) {
+    TempFolder assets("runtime-assets");
+    WorldSettings settings = TestWorld::defaultSettings();
+    settings.assetsRoot = assets.path();
+    {
+        TestWorld tw(settings);
+        EXPECT_EQ(Resources::findFile("models/girl.glb"), fs::path(VERADELL_GENERATED_ASSETS_DIR) / "models/girl.glb");
+    }
+    TempFolder generated("runtime-generated");
+    generated.write("models/girl.glb", "elsewhere");
+    settings.generatedAssetsRoot = generated.path();
+    {
+        TestWorld tw(settings);
+        EXPECT_EQ(Resources::findFile("models/girl.glb"), generated.path() / "models/girl.glb");
+        EXPECT_EQ(Resources::findFile("models/boy.glb"), std::nullopt);
+    }
+    assets.write("models/girl.glb", "designer");
+    TestWorld tw(settings);
+    EXPECT_EQ(Resources::findFile("models/girl.glb"), assets.path() / "models/girl.glb");
+}
+
 TEST(CreateWorld, keepsPrefsInMemoryWithoutADataFolder) {
     {
         TestWorld tw;

@@ -1,5 +1,6 @@
 #include "content/PlayerKit.h"
 
+#include "content/People.h"
 #include "engine/anim/AnimationController.h"
 #include "engine/anim/AnimatorGraphBuilder.h"
 #include "engine/audio/AudioListener.h"
@@ -32,6 +33,9 @@ using engine::Vec3;
 
 namespace {
 
+// Seconds one pose fades into the next between ground states and on landing.
+constexpr float kFade = 0.2f;
+
 // Triggers "Jump" fires every frame the player is off the ground, so the
 // airborne states take it themselves; otherwise a stale one would send a
 // landed player straight back into the air.
@@ -46,26 +50,26 @@ std::shared_ptr<const engine::AnimatorGraph> playerGraph() {
     graph.triggerParameter("IdleThinking");
     graph.triggerParameter("IdleRejected");
 
-    graph.state("Grounded", 3.0f).loop().behaviour<veradell::game::IdleStateBehaviour>();
-    graph.state("IdleThinking", 2.5f);
-    graph.state("IdleRejected", 2.0f);
-    graph.state("Locomotion", 1.0f).loop();
-    graph.state("InAir", 1.0f).loop();
-    graph.state("Swim", 1.5f).loop();
+    clipState(graph, "Grounded", "Idle", 3.0f).loop().behaviour<veradell::game::IdleStateBehaviour>();
+    clipState(graph, "IdleThinking", "IdleThinking", 2.5f);
+    clipState(graph, "IdleRejected", "IdleRejected", 2.0f);
+    clipState(graph, "Locomotion", "Jog", 1.0f).loop();
+    clipState(graph, "InAir", "InAir", 1.0f).loop();
+    clipState(graph, "Swim", "Swim", 1.5f).loop();
 
-    graph.transition("Grounded", "Locomotion").when("HorizontalSpeed", ConditionMode::Greater, 0.1f);
-    graph.transition("Locomotion", "Grounded").when("HorizontalSpeed", ConditionMode::Less, 0.1f);
+    graph.transition("Grounded", "Locomotion").when("HorizontalSpeed", ConditionMode::Greater, 0.1f).duration(kFade);
+    graph.transition("Locomotion", "Grounded").when("HorizontalSpeed", ConditionMode::Less, 0.1f).duration(kFade);
     for (const char* idle : {"IdleThinking", "IdleRejected"}) {
         graph.transition("Grounded", idle).when(idle, ConditionMode::If);
-        graph.transition(idle, "Locomotion").when("HorizontalSpeed", ConditionMode::Greater, 0.1f);
-        graph.transition(idle, "Grounded").exitTime(1.0f);
+        graph.transition(idle, "Locomotion").when("HorizontalSpeed", ConditionMode::Greater, 0.1f).duration(kFade);
+        graph.transition(idle, "Grounded").exitTime(1.0f).duration(kFade);
     }
     for (const char* land : {"Grounded", "Locomotion", "IdleThinking", "IdleRejected"}) {
         graph.transition(land, "Swim").when("Swim", ConditionMode::If);
         graph.transition(land, "InAir").when("Jump", ConditionMode::If);
     }
     graph.transition("InAir", "Swim").when("Swim", ConditionMode::If);
-    graph.transition("InAir", "Grounded").when("IsGrounded", ConditionMode::If);
+    graph.transition("InAir", "Grounded").when("IsGrounded", ConditionMode::If).duration(kFade);
     graph.transition("InAir", "InAir").when("Jump", ConditionMode::If);
     graph.transition("Swim", "Grounded").when("Swim", ConditionMode::IfNot);
     graph.transition("Swim", "Swim").when("Jump", ConditionMode::If);
@@ -109,10 +113,12 @@ SceneObject& buildPlayer(engine::World& world, Vec3 feet) {
     motor.isPlayer = true;
     player.addComponent<veradell::game::PlayerUserActions>();
 
-    SceneObject& body = world.createObject("Body", &player.transform());
-    body.transform().setLocalPosition({0.0f, 1.0f, 0.0f});
-    body.transform().setLocalScale({0.6f, 1.0f, 0.6f});
-    paint(body, "capsule", Color{0.9f, 0.5f, 0.3f, 1.0f});
+    if (!buildModel("models/girl.glb", player.transform())) {
+        SceneObject& body = world.createObject("Body", &player.transform());
+        body.transform().setLocalPosition({0.0f, 1.0f, 0.0f});
+        body.transform().setLocalScale({0.6f, 1.0f, 0.6f});
+        paint(body, "capsule", Color{0.9f, 0.5f, 0.3f, 1.0f});
+    }
 
     auto& animation = player.addComponent<engine::AnimationController>();
     animation.graph = playerGraph();

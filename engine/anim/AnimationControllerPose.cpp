@@ -135,12 +135,15 @@ void AnimationController::poseBase() {
     Posing& p = m_pose;
     const std::vector<BonePose>& rest = p.skeleton->restPose();
     p.base = rest;
-    if (m_play.state >= 0 && p.stateClips[m_play.state].clip()) p.stateClips[m_play.state].sample(m_play.time, p.base);
+    const std::vector<AnimState>& states = m_play.graph->states();
+    if (m_play.state >= 0 && p.stateClips[m_play.state].clip())
+        p.stateClips[m_play.state].sample(m_play.time, states[m_play.state].loop, p.base);
     if (!m_play.fade) return;
     const Fade& fade = *m_play.fade;
     if (fade.fromState >= 0) {
         p.from = rest;
-        if (p.stateClips[fade.fromState].clip()) p.stateClips[fade.fromState].sample(fade.fromTime, p.from);
+        if (p.stateClips[fade.fromState].clip())
+            p.stateClips[fade.fromState].sample(fade.fromTime, states[fade.fromState].loop, p.from);
     }
     if (p.from.size() != p.base.size()) return; // the bones were found again since the fade began
     const float weight = fade.elapsed / fade.duration;
@@ -158,7 +161,7 @@ void AnimationController::poseLayers(float delta) {
         const std::vector<std::uint8_t>& mask = p.layerMasks[i];
         const bool additive = layer.blend == LayerBlend::Additive;
         p.scratch = additive ? rest : p.result;
-        p.layerClips[i].sample(layer.time, p.scratch);
+        p.layerClips[i].sample(layer.time, layer.clip->loop, p.scratch);
         for (std::size_t bone = 0; bone < mask.size(); ++bone) {
             if (!mask[bone]) continue;
             p.result[bone] = additive ? addPoseDifference(p.result[bone], rest[bone], p.scratch[bone], layer.weight)

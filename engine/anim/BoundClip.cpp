@@ -41,8 +41,8 @@ BoundClip::BoundClip(std::shared_ptr<const AnimationClip> clip, Skeleton& skelet
     }
 }
 
-void BoundClip::sample(double seconds, std::vector<BonePose>& pose) {
-    const float time = clipTime(*m_clip, seconds);
+void BoundClip::sample(double seconds, bool loop, std::vector<BonePose>& pose) {
+    const float time = clipTime(*m_clip, seconds, loop);
     for (Track& t : m_tracks) {
         BonePose& out = pose[static_cast<std::size_t>(t.bone)];
         if (t.position) out.position = sampleChannel(t.track->position, time, t.positionKey);

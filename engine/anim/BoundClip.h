@@ -21,9 +21,9 @@ public:
     BoundClip(std::shared_ptr<const AnimationClip> clip, Skeleton& skeleton, std::vector<std::string>& problems);
 
     const AnimationClip* clip() const { return m_clip.get(); }
-    // Writes the clip's pose after playing it for `seconds` over `pose`,
-    // for the bones and channels it has.
-    void sample(double seconds, std::vector<BonePose>& pose);
+    // Writes the clip's pose after playing it for `seconds` (looping or once)
+    // over `pose`, for the bones and channels it has.
+    void sample(double seconds, bool loop, std::vector<BonePose>& pose);
 
 private:
     struct Track {

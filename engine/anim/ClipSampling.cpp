@@ -36,10 +36,10 @@ Quat sampleChannel(const Channel<Quat>& channel, float time, KeyCursor& cursor) 
     return sample(channel, time, cursor, Quat::slerpUnclamped);
 }
 
-float clipTime(const AnimationClip& clip, double seconds) {
+float clipTime(const AnimationClip& clip, double seconds, bool loop) {
     const double length = clip.length;
     if (!(length > 0.0)) return 0.0f;
-    if (!clip.loop) return static_cast<float>(std::clamp(seconds, 0.0, length));
+    if (!loop) return static_cast<float>(std::clamp(seconds, 0.0, length));
     return static_cast<float>(seconds - std::floor(seconds / length) * length);
 }
 

@@ -16,8 +16,9 @@ using KeyCursor = std::uint32_t;
 Vec3 sampleChannel(const Channel<Vec3>& channel, float time, KeyCursor& cursor);
 Quat sampleChannel(const Channel<Quat>& channel, float time, KeyCursor& cursor);
 
-// Seconds into the clip after playing it for `seconds`: a looping clip
-// wraps, another one stops at its end.
-float clipTime(const AnimationClip& clip, double seconds);
+// Seconds into the clip after playing it for `seconds`: played looping it
+// wraps, played once it stops at its end. A state that loops plays its clip
+// looping whatever the clip says (model files carry no loop flag).
+float clipTime(const AnimationClip& clip, double seconds, bool loop);
 
 } // namespace engine

@@ -76,6 +76,21 @@ TEST_F(AnimationPoseTest, aCrossFadeMovesTheWeightLinearlyWhileTheOldStateKeepsP
     }
 }
 
+// Model files carry no loop flag: the state says whether its clip loops.
+TEST_F(AnimationPoseTest, aLoopingStateWrapsAClipMadeToPlayOnceAndAnotherStateHoldsItsEnd) {
+    for (const bool loop : {true, false}) {
+        SCOPED_TRACE(loop ? "looping state" : "state played once");
+        AnimatorGraphBuilder b("Loop");
+        auto slide = b.state("Slide", slideClip());
+        if (loop) slide.loop();
+        AnimationController& c = rigged(b.build());
+        for (int i = 0; i < 25; ++i) step();
+        EXPECT_NEAR(hipsX(c), loop ? 0.5f : 2.0f, 1e-4f);
+        tw->destroy(c.object());
+        step();
+    }
+}
+
 TEST_F(AnimationPoseTest, aTransitionInterruptingAFadeFadesOnFromThePoseOnTheBones) {
     AnimatorGraphBuilder b("Interrupt");
     b.boolParameter("Go").boolParameter("Next");

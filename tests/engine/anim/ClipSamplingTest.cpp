@@ -85,11 +85,10 @@ TEST(ClipSamplingTest, aLoopingClipWrapsAndAnotherStopsAtItsEnd) {
         {true, 7.25, 1.25f}, {false, 1.999, 1.999f}, {false, 2.001, 2.0f}, {false, 9.0, 2.0f},
     };
     for (const auto& c : cases) {
-        clip.loop = c.loop;
-        EXPECT_NEAR(clipTime(clip, c.seconds), c.time, 1e-6f) << c.seconds << (c.loop ? " looping" : " once");
+        EXPECT_NEAR(clipTime(clip, c.seconds, c.loop), c.time, 1e-6f) << c.seconds << (c.loop ? " looping" : " once");
     }
     clip.length = 0.0f;
-    EXPECT_EQ(clipTime(clip, 3.0), 0.0f);
+    EXPECT_EQ(clipTime(clip, 3.0, true), 0.0f);
 }
 
 TEST(ClipSamplingTest, aBoundClipMovesItsBonesByIndexAndLeavesOutWhatItCannotPlay) {
@@ -111,7 +110,7 @@ TEST(ClipSamplingTest, aBoundClipMovesItsBonesByIndexAndLeavesOutWhatItCannotPla
     EXPECT_EQ(problems[1], "clip 'Wave', bone 'Chest': position keys must have rising finite times and one value each");
 
     std::vector<BonePose> pose = skeleton.restPose();
-    bound.sample(0.5, pose);
+    bound.sample(0.5, false, pose);
     const auto arm = static_cast<std::size_t>(skeleton.boneIndex("LeftUpperArm"));
     const auto chest = static_cast<std::size_t>(skeleton.boneIndex("Chest"));
     EXPECT_LT(Quat::angle(pose[arm].rotation, Quat::angleAxis(45.0f, Vec3::forward())), 0.01f);

@@ -1,0 +1,30 @@
+#include "content/People.h"
+
+#include "engine/assets/AnimationClip.h"
+#include "engine/core/SceneObject.h"
+#include "engine/kits/Models.h"
+
+#include <string>
+
+namespace content {
+
+std::shared_ptr<const engine::AnimationClip> humanoidClip(std::string_view name) {
+    std::shared_ptr<const engine::Model> model = engine::Models::load("models/animations.glb");
+    if (!model) return nullptr;
+    for (const engine::AnimationClip& clip : model->clips())
+        if (clip.name == name) return std::shared_ptr<const engine::AnimationClip>(model, &clip);
+    return nullptr;
+}
+
+engine::AnimatorGraphBuilder::StateBuilder clipState(engine::AnimatorGraphBuilder& graph, std::string_view state,
+                                                     std::string_view clip, float fallbackSeconds) {
+    std::shared_ptr<const engine::AnimationClip> found = humanoidClip(clip);
+    if (found) return graph.state(std::string(state), std::move(found));
+    return graph.state(std::string(state), fallbackSeconds);
+}
+
+engine::SceneObject* buildModel(std::string_view file, engine::Transform& parent) {
+    return engine::Models::instantiate(file, &parent);
+}
+
+} // namespace content

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/anim/AnimatorGraphBuilder.h"
+
+#include <memory>
+#include <string_view>
+
+namespace engine {
+struct AnimationClip;
+class SceneObject;
+class Transform;
+} // namespace engine
+
+// The people's generated models (or a designer's files of the same names):
+// bodies, outfits and the clips they share.
+namespace content {
+
+// The clip of that name in "models/animations.glb"; null when the file or the
+// clip is missing (the error is logged once by the model cache).
+std::shared_ptr<const engine::AnimationClip> humanoidClip(std::string_view name);
+
+// A state that plays the named clip, or lasts `fallbackSeconds` without one,
+// so a missing model file leaves the state graph working. glTF clips carry
+// no loop flag: the caller says loop().
+engine::AnimatorGraphBuilder::StateBuilder clipState(engine::AnimatorGraphBuilder& graph, std::string_view state,
+                                                     std::string_view clip, float fallbackSeconds);
+
+// A body ("models/girl.glb") or an outfit built under `parent`; null when the
+// file is missing or damaged.
+engine::SceneObject* buildModel(std::string_view file, engine::Transform& parent);
+
+} // namespace content

@@ -28,6 +28,10 @@ const char* stateName(RagdollHelper::RagdollState state) {
     return "animated";
 }
 
+// Below this the blend counts as done, so float noise in the game time
+// does not keep the last frame of the blend from finishing it.
+constexpr float kBlendDone = 1e-4f;
+
 Vec3 horizontalDirection(Vec3 v) {
     v.y = 0.0f;
     return v.normalized();

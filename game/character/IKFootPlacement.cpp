@@ -30,7 +30,10 @@ void IKFootPlacement::placeFoot(engine::IKGoal goal) {
     if (!engine::Physics::raycast(origin, engine::Vec3::down(), DistanceToGround + 1.0f, layerMask, hit)) return;
     if (!hit.object() || !hit.object()->compareTag("Walkable")) return;
     anim->setIKPosition(goal, hit.point + engine::Vec3(0.0f, DistanceToGround, 0.0f));
-    anim->setIKRotation(goal, engine::Quat::lookRotation(transform().forward(), hit.normal));
+    // Along the character's forward laid onto the surface, so the sole lies on a slope.
+    const engine::Vec3 along = engine::Vec3::projectOnPlane(transform().forward(), hit.normal);
+    anim->setIKRotation(
+        goal, engine::Quat::lookRotation(along == engine::Vec3::zero() ? transform().forward() : along, hit.normal));
 }
 
 } // namespace veradell::game

@@ -16,6 +16,8 @@ void CharacterHit::onTriggerEnter(engine::Collider& other) {
     if (!other.object().compareTag("WeaponHand")) return;
     const auto* weapon = other.object().getComponent<Weapon>();
     if (!weapon || !weapon->isAttacking) return;
+    // The weapon enters the trigger and the capsule alike: a character already down counts no second hit.
+    if (helper && helper->ragdolled()) return;
     if (capsule) capsule->setEnabled(false);
     if (character) character->setEnabled(false);
     if (helper) helper->setRagdolled(true);

@@ -10,7 +10,7 @@ namespace veradell::game {
 
 // Knocks its character down as a ragdoll when an attacking weapon's hitting
 // collider (tagged "WeaponHand") enters its trigger. The character stays
-// down until something stands it up again.
+// down until something stands it up again; hits while it is down do nothing.
 //
 // Not complete: the older NPCs' conversation (NPCInteraction) and behaviour
 // (CharacterIA) components do not exist yet, so a hit does not yet mark the

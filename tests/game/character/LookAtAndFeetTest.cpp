@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationController.h"
 #include "engine/anim/AnimatorGraphBuilder.h"
 #include "engine/input/Input.h"
+#include "engine/kits/HumanoidIK.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/character/HeadIk.h"
 #include "game/character/IKFootPlacement.h"
@@ -101,6 +102,23 @@ TEST_F(HeadIkTest, aTargetWalkingRoundToTheFrontIsLookedAtAndClearingItStopsTheL
     EXPECT_EQ(npc.anim->lookAtWeight(), 0.0f);
 }
 
+TEST_F(HeadIkTest, theHeadBoneTurnsToATargetWithinItsLimitAndStopsAtTheLimitBeyond) {
+    npc.skeleton.root->addComponent<PoseHolder>().holdCurrent(npc.skeleton.bone(HumanBone::Hips));
+    npc.skeleton.root->addComponent<HumanoidIK>().maxHeadAngle = 60.0f;
+    head->lookAtObj = target;
+    const struct {
+        float degrees;
+        float turned; // the head's turn from the body's forward once settled
+    } cases[] = {{30.0f, 30.0f}, {59.0f, 59.0f}, {61.0f, 60.0f}, {75.0f, 60.0f}, {-75.0f, -60.0f}, {100.0f, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        targetAt(c.degrees);
+        tw.step(200);
+        const Vec3 face = npc.skeleton.bone(HumanBone::Head).forward();
+        EXPECT_NEAR(Vec3::signedAngle(Vec3::forward(), face, Vec3::up()), c.turned, 0.5f);
+    }
+}
+
 class IKFootPlacementTest : public ::testing::Test {
 protected:
     IKFootPlacementTest() : body(tw.world()) {
@@ -144,6 +162,20 @@ TEST_F(IKFootPlacementTest, theFeetSettleOnTheStepAndTheFloorWithTheCurvesWeight
     EXPECT_FLOAT_EQ(body.anim->ikGoal(IKGoal::RightFoot).positionWeight, 0.4f);
     ASSERT_TRUE(left().rotation);
     EXPECT_NEAR(Vec3::distance(*left().rotation * Vec3::forward(), Vec3::forward()), 0.0f, 1e-4f);
+}
+
+TEST_F(IKFootPlacementTest, theLegBendsSoTheFootBoneReachesTheStepByTheWeight) {
+    body.skeleton.root->addComponent<PoseHolder>().holdCurrent(body.skeleton.bone(HumanBone::Hips));
+    body.skeleton.root->addComponent<HumanoidIK>();
+    stepUnderLeftFoot(0.3f);
+    tw.step(3);
+    const HumanoidSkeleton& s = body.skeleton;
+    EXPECT_NEAR(s.position(HumanBone::LeftFoot).y, 0.08f + (0.4f - 0.08f) * 0.7f, 1e-3f) << "weight 0.7";
+    EXPECT_NEAR(s.position(HumanBone::LeftFoot).x, -0.1f, 1e-3f);
+    EXPECT_NEAR(s.position(HumanBone::RightFoot).y, 0.08f + (0.1f - 0.08f) * 0.4f, 1e-3f) << "weight 0.4";
+    EXPECT_NEAR(Vec3::distance(s.position(HumanBone::LeftUpperLeg), s.position(HumanBone::LeftLowerLeg)), 0.45f, 1e-4f);
+    EXPECT_NEAR(Vec3::distance(s.position(HumanBone::LeftLowerLeg), s.position(HumanBone::LeftFoot)), 0.42f, 1e-4f);
+    EXPECT_GT(s.position(HumanBone::LeftLowerLeg).z, 0.05f) << "the knee bends forward";
 }
 
 TEST_F(IKFootPlacementTest, aStepMoreThanOneUnitAboveTheFootIsMissed) {

@@ -59,6 +59,50 @@ TEST_F(KnockDownTest, ragdollScriptsKeyDropsTheBodyLimpOntoTheFloor) {
     EXPECT_GT(skeleton.position(HumanBone::Hips).y, 0.0f) << "on the floor, not through it";
 }
 
+TEST_F(KnockDownTest, ragdollScriptsKeyKnocksTheBodyDownAndItGetsUpWithTheGetUpForHowItLies) {
+    AnimatorGraphBuilder graph("Dummy");
+    graph.triggerParameter("GetUpFront").triggerParameter("GetUpBack");
+    graph.state("Stand", 1.0f).loop();
+    graph.state("GetUpFront", 1.0f);
+    graph.state("GetUpBack", 1.0f);
+    graph.anyStateTransition("GetUpFront").when("GetUpFront", ConditionMode::If);
+    graph.anyStateTransition("GetUpBack").when("GetUpBack", ConditionMode::If);
+    anim->graph = graph.build();
+    auto& helper = skeleton.root->addComponent<RagdollHelper>();
+    auto& script = skeleton.root->addComponent<game::RagdollScript>();
+    script.getUpAfter = 2.0f;
+    tw.step();
+    EXPECT_FALSE(script.isFaceUp());
+
+    tap(Key::Space);
+    EXPECT_EQ(helper.state, State::ragdolled);
+    EXPECT_FALSE(anim->enabled());
+    tw.stepSeconds(1.9f);
+    EXPECT_LT(skeleton.position(HumanBone::Head).y, 0.5f) << "lying";
+    const bool faceUp = script.isFaceUp();
+    tw.stepSeconds(0.2f);
+    EXPECT_EQ(helper.state, State::blendToAnim);
+    EXPECT_EQ(anim->currentStateName(), faceUp ? "GetUpBack" : "GetUpFront");
+    tw.stepSeconds(0.6f);
+    EXPECT_EQ(helper.state, State::animated);
+    EXPECT_NEAR(skeleton.position(HumanBone::Head).y, 1.6f, 1e-3f) << "standing again";
+}
+
+TEST_F(KnockDownTest, theGetUpChoiceFollowsWhichWayTheHipsFace) {
+    auto& script = skeleton.root->addComponent<game::RagdollScript>();
+    tw.step();
+    Transform& hips = skeleton.bone(HumanBone::Hips);
+    const struct {
+        Vec3 front;
+        bool faceUp;
+    } cases[] = {
+        {Vec3::up(), true}, {Vec3(0.0f, 0.1f, 1.0f), true}, {Vec3(0.0f, -0.1f, 1.0f), false}, {Vec3::down(), false}};
+    for (const auto& c : cases) {
+        hips.setRotation(Quat::fromToRotation(Vec3::forward(), c.front));
+        EXPECT_EQ(script.isFaceUp(), c.faceUp) << c.front.y;
+    }
+}
+
 TEST_F(KnockDownTest, stairDismountsKeyKnocksTheBodyDownHalfASecondLaterAndItStandsUpAgain) {
     auto& helper = skeleton.root->addComponent<RagdollHelper>();
     auto& dismount = skeleton.root->addComponent<game::StairDismount>();
@@ -113,7 +157,7 @@ class CharacterHitTest : public ::testing::Test {
 protected:
     CharacterHitTest() {
         tw->createObject("GameController").addComponent<game::GameState>();
-        SceneObject& floor = tw->createObject("Floor");
+        SceneObject& floor = tw->createObject("Ground");
         floor.transform().setPosition({0.0f, -0.5f, 0.0f});
         floor.addComponent<BoxCollider>().size = {20.0f, 1.0f, 20.0f};
         SceneObject& npc = tw->createObject("Npc");

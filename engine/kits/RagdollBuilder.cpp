@@ -121,14 +121,17 @@ public:
             break;
         }
         case Shape::Chest: {
+            // From the spine below it, so no gap opens above the hips.
+            const Transform* spine = &t == bone(HumanBone::Spine) ? nullptr : bone(HumanBone::Spine);
+            const Vec3 from = spine ? t.inverseTransformPoint(spine->position()) : Vec3::zero();
             auto& box = object.addComponent<BoxCollider>();
-            box.size = localBoxSize(t, m_root, {shoulders, t.transformVector(toEnd).length(), shoulders * 0.5f});
-            box.center = toEnd * 0.5f;
+            box.size = localBoxSize(t, m_root, {shoulders, t.transformVector(toEnd - from).length(), shoulders * 0.5f});
+            box.center = (from + toEnd) * 0.5f;
             break;
         }
         case Shape::Head: {
             auto& sphere = object.addComponent<SphereCollider>();
-            sphere.radius = 0.11f * m_height / t.lossyScale().y;
+            sphere.radius = 0.18f * m_height / t.lossyScale().y;
             sphere.center = t.inverseTransformDirection(m_root.up()) * sphere.radius;
             break;
         }

@@ -27,8 +27,8 @@ void SpringBones::onStart() {
 void SpringBones::onAfterFrame() {
     const float dt = Time::delta();
     if (m_chain.empty() || dt <= 0.0f) return;
-    for (Transform* t : m_chain)
-        if (!t) return;
+    for (const Ref<Transform>& t : m_chain)
+        if (!t) return; // a bone of the chain was destroyed
     restorePose();
     integrate(dt);
     satisfyConstraints();

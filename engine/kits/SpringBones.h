@@ -34,7 +34,7 @@ public:
     std::vector<SpringBoneCollider> colliders;
 
     // The chain, this object first.
-    const std::vector<Transform*>& chain() const { return m_chain; }
+    const std::vector<Ref<Transform>>& chain() const { return m_chain; }
 
     void onStart() override;
     void onAfterFrame() override;
@@ -50,7 +50,7 @@ private:
     void satisfyConstraints();
     void applyToBones();
 
-    std::vector<Transform*> m_chain;
+    std::vector<Ref<Transform>> m_chain;
     std::vector<Rest> m_rest;
     std::vector<float> m_lengths;  // from each bone to the one before it
     std::vector<Vec3> m_positions; // simulated world positions

@@ -67,6 +67,11 @@ TEST(RagdollBuilder, givesTheMainBonesKinematicBodiesJoinedToTheNearestBodyAbove
     EXPECT_EQ(shin->direction, 1);
     EXPECT_NEAR(shin->height, 0.42f, 1e-4f) << "knee to ankle";
     EXPECT_NEAR(shin->center.y, -0.21f, 1e-4f);
+    const auto* chest = s.bone(B::Chest).object().getComponent<BoxCollider>();
+    ASSERT_NE(chest, nullptr);
+    EXPECT_NEAR(chest->size.y, 0.4f, 1e-4f) << "spine to neck, no gap above the hips";
+    EXPECT_NEAR(chest->center.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(chest->size.x, 0.36f, 1e-4f) << "shoulder to shoulder";
 }
 
 TEST(RagdollBuilder, leavesOutMissingBonesAndStillSharesTheWholeMass) {

@@ -212,7 +212,7 @@ TEST_F(CharacterHitTest, onlyAnAttackingWeaponKnocksTheCharacterDown) {
     EXPECT_EQ(helper->state, State::ragdolled);
     EXPECT_FALSE(capsule->enabled());
     EXPECT_FALSE(character->enabled());
-    EXPECT_EQ(game::GameState::Instance()->Kills, 1);
+    EXPECT_EQ(game::GameState::Instance()->Kills, 1) << "the stick entered the trigger and the capsule: one hit";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/anim/AnimationController.h"
 #include "engine/anim/AnimatorGraphBuilder.h"
 #include "engine/anim/HumanBone.h"
+#include "engine/core/HierarchyWalk.h"
 #include "engine/core/World.h"
 #include "engine/kits/RagdollBuilder.h"
 #include "engine/physics/BoxCollider.h"
@@ -136,10 +137,14 @@ SceneObject& buildRagdollDummy(engine::World& world, Vec3 feet) {
     auto& anim = dummy.addComponent<engine::AnimationController>();
     anim.graph = dummyGraph();
     anim.ikPass = true;
+    for (std::size_t i = 0; i < bones.size(); ++i) anim.setBone(static_cast<HumanBone>(i), *bones[i]);
+    // The boxes are posed too: the ragdoll's blend turns every transform of the body.
     auto& pose = dummy.addComponent<StandingPose>();
-    for (std::size_t i = 0; i < bones.size(); ++i) {
-        anim.setBone(static_cast<HumanBone>(i), *bones[i]);
-        pose.bones.push_back({bones[i], bones[i]->localPosition(), bones[i]->localRotation()});
+    std::vector<SceneObject*> posed;
+    engine::detail::collectPreOrder(bones[0]->object(), posed, false);
+    for (SceneObject* each : posed) {
+        Transform& t = each->transform();
+        pose.bones.push_back({&t, t.localPosition(), t.localRotation()});
     }
     dummy.addComponent<veradell::game::RagdollHelper>();
     dummy.addComponent<veradell::game::RagdollScript>().getUpAfter = 2.0f;

@@ -144,6 +144,12 @@ TEST_F(PlaygroundTest, spaceKnocksTheDummyDownAndItStandsUpAgain) {
     tw.stepSeconds(0.55f); // up at 2 s, then 0.6 s of blending
     tw.stepSeconds(0.6f);
     EXPECT_NEAR(head->position().y, 1.6f, 0.01f) << "standing again";
+    for (const char* bone : {"Hips/Spine/Chest/Neck/Head", "Hips/LeftUpperLeg/LeftLowerLeg"}) {
+        engine::Transform* limb = dummy->transform().find(bone);
+        ASSERT_NE(limb, nullptr);
+        engine::Transform* look = limb->child(limb->childCount() - 1);
+        EXPECT_LT(engine::Quat::angle(look->rotation(), limb->rotation()), 0.5f) << "the box sits on its bone";
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/kits/RagdollBuilder.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterCapsule.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/RigidBody.h"
@@ -115,6 +116,21 @@ TEST(RagdollBuilder, aSimulatedRagdollKeepsItsMotionAndFallsInOnePiece) {
 
     RagdollBuilder::setSimulated(s.root->transform(), false);
     EXPECT_TRUE(bodyOn(s, B::Hips)->isKinematic);
+}
+
+TEST(RagdollBuilder, theCharactersOwnCapsuleIsNotBlockedByItsBones) {
+    TestWorld tw{0.02f};
+    HumanoidSkeleton s = HumanoidSkeleton::build(tw.world(), "Dummy");
+    auto& capsule = s.root->addComponent<CharacterCapsule>();
+    capsule.radius = 0.3f;
+    RagdollBuilder().build(s.root->transform());
+    HumanoidSkeleton other = HumanoidSkeleton::build(tw.world(), "Other", {2.0f, 0.0f, 0.0f});
+    RagdollBuilder().build(other.root->transform());
+    tw.step(2);
+    capsule.move({1.0f, 0.0f, 0.0f});
+    EXPECT_NEAR(s.root->transform().position().x, 1.0f, 1e-3f) << "through its own bones";
+    capsule.move({1.0f, 0.0f, 0.0f});
+    EXPECT_LT(s.root->transform().position().x, 1.8f) << "another body's bones block it";
 }
 
 } // namespace

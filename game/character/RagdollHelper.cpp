@@ -115,7 +115,8 @@ void RagdollHelper::alignRoot() {
 // The highest ground under the point that is not part of this body; 0 with none.
 float RagdollHelper::groundHeightBelow(Vec3 point) const {
     float height = -std::numeric_limits<float>::infinity();
-    for (const engine::RaycastHit& hit : engine::Physics::raycastAll(point, Vec3::down())) {
+    for (const engine::RaycastHit& hit :
+         engine::Physics::raycastAll(point, Vec3::down(), engine::Physics::kInfinity, engine::Layers::kAllLayers)) {
         const engine::Transform* other = hit.transform();
         if (!other || other == &transform() || other->isChildOf(transform())) continue;
         if (hit.point.y > height) height = hit.point.y;

@@ -1,5 +1,6 @@
 #include "RagdollFixture.h"
 
+#include "engine/input/VirtualInput.h"
 #include "engine/kits/RagdollBuilder.h"
 #include "engine/physics/CharacterCapsule.h"
 #include "engine/physics/RigidBody.h"
@@ -135,6 +136,38 @@ TEST(RagdollPartScript, scoresImpactsFasterThan4ByTheRoundedSpeed) {
         int points;
     } cases[] = {{3.0f, 0}, {4.0f, 0}, {4.01f, 400}, {4.5f, 400}, {4.51f, 500}, {5.5f, 600}, {12.2f, 1200}};
     for (const auto& c : cases) EXPECT_EQ(game::RagdollPartScript::pointsFor(c.speed), c.points) << c.speed;
+}
+
+TEST_F(KnockDownTest, releasingAttackAlsoDropsTheStairDismountBody) {
+    auto& helper = skeleton.root->addComponent<RagdollHelper>();
+    skeleton.root->addComponent<game::StairDismount>();
+    VirtualInput::registerButton("Attack");
+    tw.step();
+    VirtualInput::setButtonDown("Attack");
+    tw.step();
+    VirtualInput::setButtonUp("Attack");
+    tw.step();
+    tw.stepSeconds(0.45f);
+    EXPECT_EQ(helper.state, State::animated);
+    tw.stepSeconds(0.1f);
+    EXPECT_EQ(helper.state, State::ragdolled);
+}
+
+TEST(RagdollPartScript, aPartOfTheSameBodyScoresNothing) {
+    TestWorld tw{0.02f};
+    SceneObject& toy = tw->createObject("Toy");
+    auto& dismount = toy.addComponent<game::StairDismount>();
+    SceneObject& shelf = tw->createObject("Shelf", &toy.transform());
+    shelf.transform().setPosition({0.0f, -0.5f, 0.0f});
+    shelf.addComponent<BoxCollider>().size = {10.0f, 1.0f, 10.0f};
+    SceneObject& crate = tw->createObject("Crate", &toy.transform());
+    crate.transform().setPosition({0.0f, 3.0f, 0.0f});
+    crate.addComponent<BoxCollider>().size = {0.4f, 0.4f, 0.4f};
+    crate.addComponent<RigidBody>();
+    tw.stepSeconds(1.5f);
+    EXPECT_LT(crate.transform().position().y, 0.5f) << "it landed on the shelf";
+    EXPECT_EQ(dismount.score, 0);
+    EXPECT_EQ(tw.log().count("collided with"), 0u);
 }
 
 TEST(RagdollPartScript, aPartHittingTheFloorHardLogsAndAddsItsScore) {

@@ -130,5 +130,27 @@ TEST_F(PlaygroundTest, holdingSClimbsTheStairsToTheLanding) {
     EXPECT_TRUE(motor->IsGrounded());
 }
 
+TEST_F(PlaygroundTest, spaceKnocksTheDummyDownAndItStandsUpAgain) {
+    engine::SceneObject* dummy = tw->find("RagdollDummy");
+    ASSERT_NE(dummy, nullptr);
+    engine::Transform* head = dummy->transform().find("Hips/Spine/Chest/Neck/Head");
+    ASSERT_NE(head, nullptr);
+    EXPECT_NEAR(head->position().y, 1.6f, 1e-3f);
+    hold(Key::Space);
+    tw.step();
+    release(Key::Space);
+    tw.stepSeconds(1.5f);
+    EXPECT_LT(head->position().y, 0.6f) << "lying after the key";
+    tw.stepSeconds(0.55f); // up at 2 s, then 0.6 s of blending
+    tw.stepSeconds(0.6f);
+    EXPECT_NEAR(head->position().y, 1.6f, 0.01f) << "standing again";
+    for (const char* bone : {"Hips/Spine/Chest/Neck/Head", "Hips/LeftUpperLeg/LeftLowerLeg"}) {
+        engine::Transform* limb = dummy->transform().find(bone);
+        ASSERT_NE(limb, nullptr);
+        engine::Transform* look = limb->child(limb->childCount() - 1);
+        EXPECT_LT(engine::Quat::angle(look->rotation(), limb->rotation()), 0.5f) << "the box sits on its bone";
+    }
+}
+
 } // namespace
 } // namespace veradell::test

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
+
+#include <vector>
+
+namespace engine {
+
+// A sphere the chain keeps out of, on a moving bone (head, shoulders).
+struct SpringBoneCollider {
+    Ref<Transform> transform;
+    Vec3 offset; // in the transform's local space
+    float radius = 0.1f;
+};
+
+// Bone-chain physics for hair, ponytails and wings. The chain starts at this
+// object and runs down the first child at each level. After the animation
+// has moved the chain's anchor (this object's parent), every bone below the
+// anchor swings as a point mass: a spring pulls it back to where its rest
+// pose would put it, gravity pulls it down, damping calms it, the spheres
+// push it out, and each bone keeps its length. The chain's bones start from
+// their rest pose every frame, so the component owns their local poses.
+// Runs in scaled time; a paused game holds the chain still.
+class SpringBones : public ComponentOf<SpringBones> {
+public:
+    float stiffness = 20.0f; // pull back to the rest pose, per second squared per metre
+    float damping = 4.0f;    // share of the speed lost per second
+    Vec3 gravity{0.0f, -9.81f, 0.0f};
+    float boneRadius = 0.02f; // thickness of the chain against the spheres
+    std::vector<SpringBoneCollider> colliders;
+
+    // The chain, this object first.
+    const std::vector<Ref<Transform>>& chain() const { return m_chain; }
+
+    void onStart() override;
+    void onAfterFrame() override;
+
+private:
+    struct Rest {
+        Vec3 localPosition;
+        Quat localRotation;
+    };
+
+    void restorePose();
+    void integrate(float dt);
+    void satisfyConstraints();
+    void applyToBones();
+
+    std::vector<Ref<Transform>> m_chain;
+    std::vector<Rest> m_rest;
+    std::vector<float> m_lengths;  // from each bone to the one before it
+    std::vector<Vec3> m_positions; // simulated world positions
+    std::vector<Vec3> m_previous;
+};
+
+} // namespace engine

@@ -22,7 +22,8 @@ void World::installSystems() {
     addSystem(std::make_unique<VirtualInputSystem>());
     addSystem(std::make_unique<ControllerSystem>());
     addSystem(std::make_unique<PhysicsSystem>());
-    addSystem(std::make_unique<NavigationSystem>());
+    auto& navigation = addSystem(std::make_unique<NavigationSystem>());
+    if (!m_settings.dataFolder.empty()) navigation.cacheFolder = m_settings.dataFolder / "navmesh-cache";
     addSystem(std::make_unique<AudioSystem>());
     addSystem(std::make_unique<TweenSystem>());
     addSystem(std::make_unique<AnimationSystem>());

@@ -5,8 +5,10 @@
 #include "engine/math/Vec3.h"
 #include "engine/nav/NavBuildSettings.h"
 #include "engine/nav/NavGeometrySource.h"
+#include "engine/nav/NavMeshBake.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -46,6 +48,10 @@ public:
     // The point of the mesh nearest to position, if one lies within
     // maxDistance along every axis.
     std::optional<Vec3> samplePosition(Vec3 position, float maxDistance) const;
+    // The corners of the shortest walk over the mesh between the mesh points
+    // nearest to from and to (each within maxDistance along every axis), both
+    // ends included. Empty when either end is off the mesh or no route joins them.
+    std::vector<Vec3> findPath(Vec3 from, Vec3 to, float maxDistance = 2.0f) const;
 
     void addAgent(NavAgent& agent);
     void removeAgent(NavAgent& agent);
@@ -53,6 +59,9 @@ public:
     // Applies from the next bake.
     NavBuildSettings settings;
     std::uint32_t walkableMask = kDefaultWalkableMask;
+    // Where baked meshes are kept for the next start (see NavMeshCache);
+    // empty bakes every time.
+    std::filesystem::path cacheFolder;
 
 private:
     friend class NavAgent;
@@ -63,6 +72,7 @@ private:
     };
 
     void bake(World& world, const NavGeometry& geometry);
+    NavBakeResult bakeOrLoad(World& world, const NavGeometry& geometry) const;
     void rebuildCrowd(int capacity);
     bool place(NavAgent& agent);
     void unplace(NavAgent& agent);

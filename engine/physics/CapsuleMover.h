@@ -52,8 +52,12 @@ private:
     // edge (the top of a step when landing, its front when walking into it)
     // is what counts.
     std::optional<RaycastHit> faceOf(const RaycastHit& hit, Vec3 centre, Vec3 direction) const;
-    // The height of the ground under the capsule's centre.
+    static std::optional<RaycastHit> boxFace(const RaycastHit& hit);
+    // Whether a step landed above the ground under its start by more than the allowance.
+    bool tooHigh(float landing, Vec3 start, float stepAllowance) const;
+    // The height of the ground under the capsule's centre, probed this far down.
     float groundBelow(Vec3 centre) const;
+    float groundReach() const;
     // How high a step the capsule landed on. Box edges are rounded, so a
     // contact on an edge sits below the top it belongs to; the top counts.
     // On a walkable slope the height under the centre counts, so landing a

@@ -33,6 +33,9 @@ PhysicsScene::PhysicsScene() {
     m_configuration = std::make_unique<btDefaultCollisionConfiguration>();
     m_dispatcher = std::make_unique<FilteringDispatcher>(m_configuration.get());
     m_broadphase = std::make_unique<btDbvtBroadphase>();
+    // Pairs are found once per step instead of at every move of an object:
+    // capsules move many times between steps and only the step reads pairs.
+    m_broadphase->m_deferedcollide = true;
     m_pairFilter = std::make_unique<PairFilter>();
     m_broadphase->getOverlappingPairCache()->setOverlapFilterCallback(m_pairFilter.get());
     m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -501,6 +504,14 @@ void PhysicsScene::placeCapsule(CharacterCapsule& capsule, Vec3 centre) {
     entry.lastCentre = centre;
     entry.object->setWorldTransform(toBullet(centre, Quat::identity()));
     m_world->updateSingleAabb(entry.object.get());
+}
+
+void PhysicsScene::poseCapsule(CharacterCapsule& capsule, Vec3 centre) {
+    auto it = m_capsuleIndex.find(&capsule);
+    if (it == m_capsuleIndex.end()) return;
+    CapsuleEntry& entry = *it->second;
+    if (capsule.radius != entry.builtRadius || capsule.height != entry.builtHeight) rebuildCapsuleShape(entry);
+    entry.object->setWorldTransform(toBullet(centre, Quat::identity()));
 }
 
 std::vector<Penetration> PhysicsScene::capsulePenetrations(const CharacterCapsule& capsule,

@@ -105,10 +105,14 @@ public:
 
     // Character capsules. placeCapsule puts the capsule's collision object
     // at a centre (rebuilding its shape when radius or height changed).
+    // poseCapsule does the same without telling the broadphase, which only
+    // queries of the capsule's own (that ignore it) may see; a move ends
+    // with placeCapsule.
     bool simulated(const CharacterCapsule& capsule) const;
     const SimObject* capsuleObject(const CharacterCapsule& capsule) const;
     const btConvexShape* capsuleShape(const CharacterCapsule& capsule) const;
     void placeCapsule(CharacterCapsule& capsule, Vec3 centre);
+    void poseCapsule(CharacterCapsule& capsule, Vec3 centre);
     std::vector<Penetration> capsulePenetrations(const CharacterCapsule& capsule, const QueryFilter& filter) const;
 
     std::optional<WheelState> wheelState(const WheelCollider& wheel) const;

@@ -136,6 +136,13 @@ Vec3 CapsuleMover::recover(Vec3 centre) {
         auto deepest = std::max_element(found.begin(), found.end(),
                                         [](const Penetration& a, const Penetration& b) { return a.depth < b.depth; });
         if (deepest == found.end() || deepest->depth < kRecoverTolerance) break;
+        if (deepest->depth >= m_capsule.radius && !dynamic_cast<const CharacterCapsule*>(deepest->collider)) {
+            // Sunk in to its core, so placed inside a solid: the shortest way
+            // out may lead down through the floor and out of the world.
+            const float top = deepest->collider->bounds().max().y;
+            centre.y = std::max(centre.y, top + 0.5f * m_capsule.height + kRecoverTolerance);
+            continue;
+        }
         centre += deepest->normal * (deepest->depth + kRecoverTolerance);
     }
     return centre;

@@ -43,7 +43,8 @@ private:
 
     Attempt attempt(Vec3 centre, Vec3 horizontal, float vertical, float lift) const;
     Sweep sweep(Vec3 from, Vec3 direction, float distance) const;
-    // Pushes the capsule out of anything it sinks into (something moved into it).
+    // Pushes the capsule out of anything it sinks into (something moved into
+    // it); out of a solid it sits inside, up onto the solid's top.
     Vec3 recover(Vec3 centre);
     CollisionFlags classify(const RaycastHit& hit, Vec3 centre) const;
     bool walkable(Vec3 normal) const;

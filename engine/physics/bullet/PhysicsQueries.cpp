@@ -231,7 +231,7 @@ std::vector<Penetration> PhysicsQueries::penetrations(const btCollisionObject& o
     m_world.contactTest(const_cast<btCollisionObject*>(&object), collector);
     std::vector<Penetration> out;
     for (const auto& contact : collector.contacts)
-        if (contact.distance < 0.0f) out.push_back({contact.normal, -contact.distance});
+        if (contact.distance < 0.0f) out.push_back({contact.normal, -contact.distance, contact.collider});
     return out;
 }
 

@@ -42,6 +42,7 @@ struct QueryFilter {
 struct Penetration {
     Vec3 normal; // pushes the object out
     float depth = 0.0f;
+    const Collider* collider = nullptr; // the one sunk into
 };
 
 class PhysicsQueries {

@@ -178,6 +178,46 @@ TEST_F(CharacterCapsuleTest, walkingOffALedgeLeavesTheGroundAndFalls) {
     EXPECT_NEAR(player.transform().position().y, player.skinWidth, 0.02f);
 }
 
+// A capsule (radius 0.5) standing at x on a floor 1 m thick, by or in a box
+// over x = 0..4 whose top is at 2.5. The way out of the box along the floor
+// is the shortest while the capsule's core is outside it; once the core is
+// in, the capsule goes up onto the top, never out through the floor.
+TEST_F(CharacterCapsuleTest, aCapsulePlacedInsideASolidGoesUpOntoItAndNeverOutOfTheWorld) {
+    struct Case {
+        const char* what;
+        float x;
+        Vec3 boxSize;
+        float feetY;
+        float feetX;
+    };
+    const Case cases[] = {
+        {"overlapping the side, core just outside", -0.05f, {4.0f, 2.5f, 8.0f}, 0.08f, -0.5f},
+        {"core just inside the side", 0.05f, {4.0f, 2.5f, 8.0f}, 2.5f, 0.05f},
+        {"deep in a wide low box, where down is shortest", 2.0f, {4.0f, 2.5f, 8.0f}, 2.5f, 2.0f},
+        {"deep in a narrow tall box", 2.0f, {4.0f, 6.0f, 1.2f}, 6.0f, 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        box("Floor", {0.0f, -0.5f, 0.0f}, {60.0f, 1.0f, 60.0f});
+        box("Block", {2.0f, c.boxSize.y * 0.5f, 0.0f}, c.boxSize);
+        CharacterCapsule& player = capsule("Player", {c.x, 0.08f, 0.0f});
+        step();
+        float lowest = player.transform().position().y;
+        for (int i = 0; i < 50; ++i) {
+            player.simpleMove(Vec3::zero());
+            step();
+            lowest = std::min(lowest, player.transform().position().y);
+        }
+        const Vec3 feet = player.transform().position();
+        EXPECT_GE(lowest, 0.0f);
+        EXPECT_NEAR(feet.y, c.feetY, 0.03f);
+        EXPECT_NEAR(feet.x, c.feetX, 0.03f);
+        EXPECT_TRUE(player.isGrounded());
+        for (SceneObject* root : world.roots()) world.destroy(*root);
+        step();
+    }
+}
+
 TEST_F(CharacterCapsuleTest, aDisabledCapsuleNeitherMovesNorBlocks) {
     ground();
     CharacterCapsule& idle = capsule("Idle", {0.0f, 0.0f, 2.0f});

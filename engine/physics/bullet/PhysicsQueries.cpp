@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/bullet/BroadphaseWalk.h"
 #include "engine/physics/bullet/BulletMath.h"
 #include "engine/physics/bullet/SimObject.h"
 
@@ -127,6 +128,10 @@ Collider* QueryFilter::accept(const btCollisionObject* object, int childIndex) c
     return collider;
 }
 
+const btDbvtBroadphase& PhysicsQueries::broadphase() const {
+    return *static_cast<const btDbvtBroadphase*>(m_world.getBroadphase());
+}
+
 float PhysicsQueries::reach(Vec3 origin, Vec3 direction, float maxDistance, float padding) const {
     btVector3 low, high;
     m_world.getBroadphase()->getBroadphaseAabb(low, high);
@@ -155,7 +160,18 @@ std::vector<RaycastHit> PhysicsQueries::rayAll(Vec3 origin, Vec3 direction, floa
     const float length = direction == Vec3::zero() ? 0.0f : reach(origin, direction, maxDistance, 0.0f);
     if (!(length > 0.0f)) return {};
     RayCollector collector(filter, origin, direction, length);
-    m_world.rayTest(toBullet(origin), toBullet(origin + direction * length), collector);
+    btTransform from;
+    btTransform to;
+    from.setIdentity();
+    to.setIdentity();
+    from.setOrigin(toBullet(origin));
+    to.setOrigin(toBullet(origin + direction * length));
+    const btVector3 none(0, 0, 0);
+    walkAlongRay(broadphase(), from.getOrigin(), to.getOrigin(), none, none, [&](btCollisionObject& object) {
+        if (!collector.needsCollision(object.getBroadphaseHandle())) return;
+        btCollisionWorld::rayTestSingle(from, to, &object, object.getCollisionShape(), object.getWorldTransform(),
+                                        collector);
+    });
 
     std::vector<RaycastHit> hits = std::move(collector.hits);
     std::stable_sort(hits.begin(), hits.end(),
@@ -180,8 +196,20 @@ std::optional<RaycastHit> PhysicsQueries::sweep(const btConvexShape& shape, Vec3
                                                 float distance, const QueryFilter& filter, bool ignoreReceding) const {
     if (!(distance > 1e-6f) || direction == Vec3::zero()) return std::nullopt;
     SweepCollector collector(filter, direction, distance, ignoreReceding);
-    m_world.convexSweepTest(&shape, toBullet(origin, rotation), toBullet(origin + direction * distance, rotation),
-                            collector);
+    const btTransform from = toBullet(origin, rotation);
+    const btTransform to = toBullet(origin + direction * distance, rotation);
+    btTransform turned;
+    turned.setIdentity();
+    turned.setRotation(from.getRotation());
+    btVector3 low;
+    btVector3 high;
+    shape.getAabb(turned, low, high);
+    walkAlongRay(broadphase(), from.getOrigin(), to.getOrigin(), low, high, [&](btCollisionObject& object) {
+        if (collector.m_closestHitFraction == btScalar(0) || !collector.needsCollision(object.getBroadphaseHandle()))
+            return;
+        btCollisionWorld::objectQuerySingle(&shape, from, to, &object, object.getCollisionShape(),
+                                            object.getWorldTransform(), collector, btScalar(0));
+    });
     if (!collector.found) return std::nullopt;
     return collector.hit;
 }

@@ -2,7 +2,12 @@
 // 500 static boxes, N capsule NPCs walking navigation mesh legs at 50 Hz with
 // a notice trigger each, and a player walking a circle.
 //
-//   veradell_town_bench [--layout FILE] [--cache DIR] [--warmup 100] [--measure 600] N
+//   veradell_town_bench [--layout FILE] [--cache DIR] [--warmup 100] [--measure 600]
+//                       [--helpers 3 | --immediate] N
+//
+// --helpers: threads besides the main one that share out the NPCs' queued
+// capsule moves; --immediate: each NPC moves at once in its own callback,
+// all on the main thread.
 //
 // stdout: veradell N=<n> physics_ms_per_step=<x> startup_ms=<y>
 // stderr: the breakdown. TOWN_LAUNCH_MS (epoch ms taken just before the
@@ -18,6 +23,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterCapsule.h"
 #include "engine/physics/Layers.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/SphereCollider.h"
 
 #include <chrono>
@@ -43,6 +49,8 @@ struct Options {
     int warmup = 100;
     int measure = 600;
     int npcs = -1;
+    int helpers = 3;
+    bool immediate = false;
 };
 
 Options parse(int argc, char** argv) {
@@ -58,12 +66,17 @@ Options parse(int argc, char** argv) {
             o.warmup = std::stoi(argv[++i]);
         else if (arg == "--measure" && hasValue)
             o.measure = std::stoi(argv[++i]);
+        else if (arg == "--helpers" && hasValue)
+            o.helpers = std::stoi(argv[++i]);
+        else if (arg == "--immediate")
+            o.immediate = true;
         else
             o.npcs = std::stoi(arg);
     }
-    if (o.npcs < 0 || o.warmup < 0 || o.measure <= 0)
-        throw std::runtime_error(
-            "usage: veradell_town_bench [--layout FILE] [--cache DIR] [--warmup N] [--measure N] NPCS");
+    if (o.immediate) o.helpers = 0;
+    if (o.npcs < 0 || o.warmup < 0 || o.measure <= 0 || o.helpers < 0)
+        throw std::runtime_error("usage: veradell_town_bench [--layout FILE] [--cache DIR] [--warmup N] [--measure N] "
+                                 "[--helpers N | --immediate] NPCS");
     return o;
 }
 
@@ -148,8 +161,10 @@ int run(const Options& o, Clock::time_point launched) {
     nav.settings.maxClimb = 0.4f;
     nav.settings.maxSlope = 45.0f;
     nav.cacheFolder = o.cache;
+    world.system<PhysicsSystem>().setMoveHelpers(o.helpers);
     TownContext town;
     town.nav = &nav;
+    town.immediateMoves = o.immediate;
     buildBoxes(world, layout);
     const auto built = Clock::now();
     nav.rebake(world);
@@ -183,10 +198,11 @@ int run(const Options& o, Clock::time_point launched) {
     std::fprintf(stderr,
                  "# veradell N=%d max_step_ms=%.3f build_ms=%.1f nav_ms=%.1f spawn_ms=%.1f "
                  "to_first_step_ms=%.1f nav_polys=%d path_queries=%d no_route=%d arrivals=%d gave_up=%d "
-                 "notice_events=%d npc_mean_y=%.2f npc_on_floor=%.2f threads=1\n",
+                 "notice_events=%d npc_mean_y=%.2f npc_on_floor=%.2f threads=%d moves=%s\n",
                  o.npcs, worst, ms(began, built), ms(built, baked), ms(baked, spawned), ms(spawned, first.at),
                  nav.polygonCount(), town.counters.pathQueries, town.counters.noRoute, town.counters.arrivals,
-                 town.counters.gaveUp, town.counters.noticeEvents, sumY / count, standing / count);
+                 town.counters.gaveUp, town.counters.noticeEvents, sumY / count, standing / count, o.helpers + 1,
+                 o.immediate ? "immediate" : "queued");
     return 0;
 }
 

@@ -94,7 +94,10 @@ void TownNpc::onPhysicsStep() {
             retarget(town->legSpeed());
         }
     }
-    m_capsule->simpleMove(direction * m_speed);
+    if (town->immediateMoves)
+        m_capsule->simpleMove(direction * m_speed);
+    else
+        m_capsule->queueSimpleMove(direction * m_speed);
 }
 
 void TownNotice::onTriggerEnter(Collider&) {

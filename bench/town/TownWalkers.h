@@ -29,6 +29,8 @@ struct TownContext {
     std::mt19937 random{20240611};
     TownCounters counters;
     float boxAreaHalf = 95.0f;
+    // Moves one by one (simpleMove) rather than queued for the step.
+    bool immediateMoves = false;
 
     // A random ground point (not on a roof) 5 to 30 m from centre, found
     // through the mesh's nearest point; anywhere in the town when anywhere.

@@ -32,8 +32,7 @@ CapsuleMover::CapsuleMover(PhysicsScene& scene, CharacterCapsule& capsule, bool 
     m_filter.ignoreHierarchy = &capsule.object();
 }
 
-CapsuleMove CapsuleMover::move(Vec3 centre, Vec3 displacement) {
-    centre = recover(centre);
+CapsuleMove CapsuleMover::slide(Vec3 centre, Vec3 displacement) const {
     const Vec3 horizontal(displacement.x, 0.0f, displacement.z);
     const float vertical = displacement.y;
     const bool walking = m_grounded && horizontal.sqrLength() > kSmall * kSmall && vertical <= 0.0f;

@@ -28,7 +28,14 @@ class CapsuleMover {
 public:
     CapsuleMover(PhysicsScene& scene, CharacterCapsule& capsule, bool grounded);
 
-    CapsuleMove move(Vec3 centre, Vec3 displacement);
+    CapsuleMove move(Vec3 centre, Vec3 displacement) { return slide(recover(centre), displacement); }
+    // Pushes the capsule out of anything it sinks into (something moved into
+    // it); out of a solid it sits inside, up onto the solid's top. Reads
+    // contacts through the world's dispatcher: one thread at a time.
+    Vec3 recover(Vec3 centre);
+    // The move itself from a centre clear of everything. Only reads the
+    // world, so several capsules may slide at once.
+    CapsuleMove slide(Vec3 centre, Vec3 displacement) const;
 
 private:
     struct Sweep {
@@ -43,9 +50,6 @@ private:
 
     Attempt attempt(Vec3 centre, Vec3 horizontal, float vertical, float lift) const;
     Sweep sweep(Vec3 from, Vec3 direction, float distance) const;
-    // Pushes the capsule out of anything it sinks into (something moved into
-    // it); out of a solid it sits inside, up onto the solid's top.
-    Vec3 recover(Vec3 centre);
     CollisionFlags classify(const RaycastHit& hit, Vec3 centre) const;
     bool walkable(Vec3 normal) const;
     // The face the capsule ran into, when a probe beside the contact finds

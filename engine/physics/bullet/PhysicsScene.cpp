@@ -1,6 +1,8 @@
 #include "engine/physics/bullet/PhysicsScene.h"
 
+#include "engine/core/WorkerPool.h"
 #include "engine/core/World.h"
+#include "engine/physics/CapsuleMover.h"
 #include "engine/physics/CharacterCapsule.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/RigidBody.h"
@@ -12,6 +14,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <thread>
 
 namespace engine::physics {
 namespace {
@@ -193,6 +196,7 @@ void PhysicsScene::removeCapsule(CharacterCapsule& capsule) {
     m_contacts.forget(capsule);
     m_capsuleIndex.erase(it);
     std::erase_if(m_capsules, [&](const auto& owned) { return owned.get() == entry; });
+    std::erase_if(m_queuedMoves, [&](const QueuedMove& queued) { return queued.capsule == &capsule; });
 }
 
 void PhysicsScene::addWheel(WheelCollider& wheel) {
@@ -235,6 +239,7 @@ void PhysicsScene::step(World& world, float dt) {
     m_step = dt;
     checkColliders();
     refresh();
+    runQueuedMoves(dt);
     pushPoses();
     m_world->stepSimulation(dt, 0, dt);
     pullPoses();
@@ -512,6 +517,74 @@ void PhysicsScene::poseCapsule(CharacterCapsule& capsule, Vec3 centre) {
     CapsuleEntry& entry = *it->second;
     if (capsule.radius != entry.builtRadius || capsule.height != entry.builtHeight) rebuildCapsuleShape(entry);
     entry.object->setWorldTransform(toBullet(centre, Quat::identity()));
+}
+
+void PhysicsScene::queueMove(CharacterCapsule& capsule, Vec3 velocity) {
+    if (!m_capsuleIndex.count(&capsule)) return;
+    for (QueuedMove& queued : m_queuedMoves)
+        if (queued.capsule == &capsule) {
+            queued.velocity = velocity;
+            return;
+        }
+    m_queuedMoves.push_back({&capsule, velocity});
+}
+
+// A few: the moves of a step are short, and the machine has other work.
+int PhysicsScene::defaultMoveHelpers() {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 0, 3);
+}
+
+void PhysicsScene::setMoveHelpers(int helpers) {
+    helpers = std::max(helpers, 0);
+    if (helpers == m_moveHelpers) return;
+    m_moveHelpers = helpers;
+    m_workers.reset();
+}
+
+// Falls and recoveries one by one (recovery reads contacts through the shared
+// dispatcher), the slides all at once against the world as it stands, then
+// every capsule lands in the order it was queued.
+void PhysicsScene::runQueuedMoves(float dt) {
+    if (m_queuedMoves.empty()) return;
+    const std::vector<QueuedMove> moves = std::move(m_queuedMoves);
+    m_queuedMoves.clear();
+    struct Plan {
+        Vec3 start;
+        Vec3 from;
+        Vec3 displacement;
+        bool grounded = false;
+        CapsuleMove result;
+    };
+    std::vector<Plan> plans(moves.size());
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        CharacterCapsule& capsule = *moves[i].capsule;
+        Plan& plan = plans[i];
+        plan.displacement = capsule.simpleDisplacement(moves[i].velocity, m_gravity, dt);
+        plan.start = capsule.worldCenter();
+        plan.grounded = capsule.isGrounded();
+        if (plan.displacement == Vec3::zero()) continue;
+        plan.from = CapsuleMover(*this, capsule, plan.grounded).recover(plan.start);
+        if (!(plan.from == plan.start)) placeCapsule(capsule, plan.from);
+    }
+    auto slide = [&](std::size_t i) {
+        Plan& plan = plans[i];
+        if (plan.displacement == Vec3::zero()) return;
+        plan.result = CapsuleMover(*this, *moves[i].capsule, plan.grounded).slide(plan.from, plan.displacement);
+    };
+    if (m_moveHelpers > 0) {
+        if (!m_workers) m_workers = std::make_unique<WorkerPool>(m_moveHelpers);
+        m_workers->run(plans.size(), slide);
+    } else {
+        for (std::size_t i = 0; i < plans.size(); ++i) slide(i);
+    }
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        CharacterCapsule& capsule = *moves[i].capsule;
+        if (plans[i].displacement == Vec3::zero())
+            capsule.standStill();
+        else
+            capsule.land(*this, plans[i].start, plans[i].result);
+    }
 }
 
 std::vector<Penetration> PhysicsScene::capsulePenetrations(const CharacterCapsule& capsule,

@@ -31,6 +31,7 @@ class Component;
 class RigidBody;
 class SceneObject;
 class WheelCollider;
+class WorkerPool;
 class World;
 enum class ForceMode;
 
@@ -113,6 +114,12 @@ public:
     const btConvexShape* capsuleShape(const CharacterCapsule& capsule) const;
     void placeCapsule(CharacterCapsule& capsule, Vec3 centre);
     void poseCapsule(CharacterCapsule& capsule, Vec3 centre);
+    // A simple move made at the start of the next step (see
+    // CharacterCapsule::queueSimpleMove).
+    void queueMove(CharacterCapsule& capsule, Vec3 velocity);
+    // Helper threads for the queued moves; 0 makes them on the stepping thread.
+    int moveHelpers() const { return m_moveHelpers; }
+    void setMoveHelpers(int helpers);
     std::vector<Penetration> capsulePenetrations(const CharacterCapsule& capsule, const QueryFilter& filter) const;
 
     std::optional<WheelState> wheelState(const WheelCollider& wheel) const;
@@ -132,6 +139,8 @@ private:
     void connectJoints();
     void disconnectJoints(const BodyEntry& body);
     void syncVehicles();
+    static int defaultMoveHelpers();
+    void runQueuedMoves(float dt);
     void pushPoses();
     void pullPoses();
     Vec3 velocityOf(const Collider& collider) const;
@@ -161,6 +170,14 @@ private:
     std::unordered_map<const CharacterCapsule*, CapsuleEntry*> m_capsuleIndex;
     std::vector<BodyEntry*> m_pullOrder; // parents before children
     ContactTracker m_contacts;
+
+    struct QueuedMove {
+        CharacterCapsule* capsule;
+        Vec3 velocity;
+    };
+    std::vector<QueuedMove> m_queuedMoves;
+    int m_moveHelpers = defaultMoveHelpers();
+    std::unique_ptr<WorkerPool> m_workers;
 };
 
 } // namespace physics

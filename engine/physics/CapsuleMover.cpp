@@ -128,10 +128,9 @@ CapsuleMover::Sweep CapsuleMover::sweep(Vec3 from, Vec3 direction, float distanc
     return s;
 }
 
-Vec3 CapsuleMover::recover(Vec3 centre) {
+Vec3 CapsuleMover::recover(Vec3 centre) const {
     for (int i = 0; i < kIterations; ++i) {
-        m_scene.poseCapsule(m_capsule, centre);
-        auto found = m_scene.capsulePenetrations(m_capsule, m_filter);
+        auto found = m_scene.capsulePenetrations(m_capsule, centre, m_filter);
         auto deepest = std::max_element(found.begin(), found.end(),
                                         [](const Penetration& a, const Penetration& b) { return a.depth < b.depth; });
         if (deepest == found.end() || deepest->depth < kRecoverTolerance) break;

@@ -28,13 +28,12 @@ class CapsuleMover {
 public:
     CapsuleMover(PhysicsScene& scene, CharacterCapsule& capsule, bool grounded);
 
-    CapsuleMove move(Vec3 centre, Vec3 displacement) { return slide(recover(centre), displacement); }
-    // Pushes the capsule out of anything it sinks into (something moved into
-    // it); out of a solid it sits inside, up onto the solid's top. Reads
-    // contacts through the world's dispatcher: one thread at a time.
-    Vec3 recover(Vec3 centre);
-    // The move itself from a centre clear of everything. Only reads the
-    // world, so several capsules may slide at once.
+    // Both only read the world, so several capsules may move at once.
+    CapsuleMove move(Vec3 centre, Vec3 displacement) const { return slide(recover(centre), displacement); }
+    // Where the capsule comes out of anything it sinks into (something moved
+    // into it); out of a solid it sits inside, up onto the solid's top.
+    Vec3 recover(Vec3 centre) const;
+    // The move itself from a centre clear of everything.
     CapsuleMove slide(Vec3 centre, Vec3 displacement) const;
 
 private:

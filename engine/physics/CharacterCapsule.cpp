@@ -27,8 +27,9 @@ CollisionFlags CharacterCapsule::move(Vec3 displacement) {
         standStill();
         return m_flags;
     }
+    scene.fitCapsuleShape(*this);
     const Vec3 start = worldCenter();
-    physics::CapsuleMover mover(scene, *this, m_grounded);
+    const physics::CapsuleMover mover(scene, *this, m_grounded);
     land(scene, start, mover.move(start, displacement));
     return m_flags;
 }

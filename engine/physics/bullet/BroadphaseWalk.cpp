@@ -37,4 +37,13 @@ void walkAlongRay(const btDbvtBroadphase& broadphase, const btVector3& from, con
             set.rayTestInternal(set.m_root, from, to, inverse, signs, length, aabbMin, aabbMax, stack, visitor);
 }
 
+void walkInBox(const btDbvtBroadphase& broadphase, const btVector3& aabbMin, const btVector3& aabbMax,
+               const std::function<void(btCollisionObject&)>& visit) {
+    thread_local btNodeStack stack;
+    const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    Visitor visitor(visit);
+    for (const btDbvt& set : broadphase.m_sets)
+        if (set.m_root) set.collideTVNoStackAlloc(set.m_root, box, stack, visitor);
+}
+
 } // namespace engine::physics

@@ -1,8 +1,8 @@
 #pragma once
 
-// Internal to engine/physics: walks the broadphase trees along a ray with a
-// stack of the calling thread's own, so queries may run on several threads
-// at once (Bullet's own ray walk shares one stack).
+// Internal to engine/physics: walks the broadphase trees with a stack of the
+// calling thread's own, so queries may run on several threads at once
+// (Bullet's own ray walk shares one stack).
 
 #include <functional>
 
@@ -17,5 +17,9 @@ namespace engine::physics {
 void walkAlongRay(const btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
                   const btVector3& aabbMin, const btVector3& aabbMax,
                   const std::function<void(btCollisionObject&)>& visit);
+
+// Calls visit for every object whose box meets the box aabbMin..aabbMax.
+void walkInBox(const btDbvtBroadphase& broadphase, const btVector3& aabbMin, const btVector3& aabbMax,
+               const std::function<void(btCollisionObject&)>& visit);
 
 } // namespace engine::physics

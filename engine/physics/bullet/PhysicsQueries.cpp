@@ -6,6 +6,8 @@
 #include "engine/physics/bullet/BulletMath.h"
 #include "engine/physics/bullet/SimObject.h"
 
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
@@ -106,6 +108,41 @@ struct ContactCollector : btCollisionWorld::ContactResultCallback {
     const btCollisionObject& self;
     const QueryFilter& filter;
     std::vector<Found> contacts;
+};
+
+// Bullet's contact test builds its collision algorithms through the world's
+// dispatcher, one thread at a time; each thread gets a dispatcher of its own.
+struct ThreadDispatch {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+};
+
+ThreadDispatch& threadDispatch() {
+    thread_local ThreadDispatch dispatch;
+    return dispatch;
+}
+
+// Hands each contact point on to the collector as Bullet's contact test does,
+// with the first object the probe.
+class ProbeResult : public btManifoldResult {
+public:
+    ProbeResult(const btCollisionObjectWrapper* probe, const btCollisionObjectWrapper* other,
+                ContactCollector& collector)
+        : btManifoldResult(probe, other), m_collector(collector) {}
+
+    void addContactPoint(const btVector3& normalOnB, const btVector3& pointInWorld, btScalar depth) override {
+        const bool swapped = m_manifoldPtr && m_manifoldPtr->getBody0() != m_body0Wrap->getCollisionObject();
+        btManifoldPoint point(btVector3(0, 0, 0), btVector3(0, 0, 0), normalOnB, depth);
+        point.m_positionWorldOnB = pointInWorld;
+        const btCollisionObjectWrapper* first = swapped ? m_body1Wrap : m_body0Wrap;
+        const btCollisionObjectWrapper* second = swapped ? m_body0Wrap : m_body1Wrap;
+        const int firstIndex = swapped ? m_index1 : m_index0;
+        const int secondIndex = swapped ? m_index0 : m_index1;
+        m_collector.addSingleResult(point, first, 0, firstIndex, second, 0, secondIndex);
+    }
+
+private:
+    ContactCollector& m_collector;
 };
 
 } // namespace
@@ -256,7 +293,24 @@ std::vector<Collider*> PhysicsQueries::overlapSphere(Vec3 centre, float radius, 
 std::vector<Penetration> PhysicsQueries::penetrations(const btCollisionObject& object,
                                                       const QueryFilter& filter) const {
     ContactCollector collector(object, filter);
-    m_world.contactTest(const_cast<btCollisionObject*>(&object), collector);
+    btVector3 low;
+    btVector3 high;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+    btCollisionDispatcher& dispatcher = threadDispatch().dispatcher;
+    walkInBox(broadphase(), low, high, [&](btCollisionObject& other) {
+        if (&other == &object || !collector.needsCollision(other.getBroadphaseHandle())) return;
+        const btCollisionObjectWrapper probeWrap(nullptr, object.getCollisionShape(), &object,
+                                                 object.getWorldTransform(), -1, -1);
+        const btCollisionObjectWrapper otherWrap(nullptr, other.getCollisionShape(), &other, other.getWorldTransform(),
+                                                 -1, -1);
+        btCollisionAlgorithm* algorithm =
+            dispatcher.findAlgorithm(&probeWrap, &otherWrap, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+        if (!algorithm) return;
+        ProbeResult result(&probeWrap, &otherWrap, collector);
+        algorithm->processCollision(&probeWrap, &otherWrap, m_world.getDispatchInfo(), &result);
+        algorithm->~btCollisionAlgorithm();
+        dispatcher.freeCollisionAlgorithm(algorithm);
+    });
     std::vector<Penetration> out;
     for (const auto& contact : collector.contacts)
         if (contact.distance < 0.0f) out.push_back({contact.normal, -contact.distance, contact.collider});

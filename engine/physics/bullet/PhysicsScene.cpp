@@ -197,6 +197,8 @@ void PhysicsScene::removeCapsule(CharacterCapsule& capsule) {
     m_capsuleIndex.erase(it);
     std::erase_if(m_capsules, [&](const auto& owned) { return owned.get() == entry; });
     std::erase_if(m_queuedMoves, [&](const QueuedMove& queued) { return queued.capsule == &capsule; });
+    for (std::size_t i = 0; i < m_queuedMoves.size(); ++i)
+        m_capsuleIndex.at(m_queuedMoves[i].capsule)->queuedMove = static_cast<int>(i);
 }
 
 void PhysicsScene::addWheel(WheelCollider& wheel) {
@@ -511,21 +513,22 @@ void PhysicsScene::placeCapsule(CharacterCapsule& capsule, Vec3 centre) {
     m_world->updateSingleAabb(entry.object.get());
 }
 
-void PhysicsScene::poseCapsule(CharacterCapsule& capsule, Vec3 centre) {
+void PhysicsScene::fitCapsuleShape(CharacterCapsule& capsule) {
     auto it = m_capsuleIndex.find(&capsule);
     if (it == m_capsuleIndex.end()) return;
     CapsuleEntry& entry = *it->second;
     if (capsule.radius != entry.builtRadius || capsule.height != entry.builtHeight) rebuildCapsuleShape(entry);
-    entry.object->setWorldTransform(toBullet(centre, Quat::identity()));
 }
 
 void PhysicsScene::queueMove(CharacterCapsule& capsule, Vec3 velocity) {
-    if (!m_capsuleIndex.count(&capsule)) return;
-    for (QueuedMove& queued : m_queuedMoves)
-        if (queued.capsule == &capsule) {
-            queued.velocity = velocity;
-            return;
-        }
+    auto it = m_capsuleIndex.find(&capsule);
+    if (it == m_capsuleIndex.end()) return;
+    CapsuleEntry& entry = *it->second;
+    if (entry.queuedMove >= 0) {
+        m_queuedMoves[static_cast<std::size_t>(entry.queuedMove)].velocity = velocity;
+        return;
+    }
+    entry.queuedMove = static_cast<int>(m_queuedMoves.size());
     m_queuedMoves.push_back({&capsule, velocity});
 }
 
@@ -542,16 +545,15 @@ void PhysicsScene::setMoveHelpers(int helpers) {
     m_workers.reset();
 }
 
-// Falls and recoveries one by one (recovery reads contacts through the shared
-// dispatcher), the slides all at once against the world as it stands, then
-// every capsule lands in the order it was queued.
+// Falls one by one, the recoveries and slides all at once against the world
+// as it stands, then every capsule lands in the order it was queued.
 void PhysicsScene::runQueuedMoves(float dt) {
     if (m_queuedMoves.empty()) return;
     const std::vector<QueuedMove> moves = std::move(m_queuedMoves);
     m_queuedMoves.clear();
+    for (const QueuedMove& move : moves) m_capsuleIndex.at(move.capsule)->queuedMove = -1;
     struct Plan {
         Vec3 start;
-        Vec3 from;
         Vec3 displacement;
         bool grounded = false;
         CapsuleMove result;
@@ -563,14 +565,13 @@ void PhysicsScene::runQueuedMoves(float dt) {
         plan.displacement = capsule.simpleDisplacement(moves[i].velocity, m_gravity, dt);
         plan.start = capsule.worldCenter();
         plan.grounded = capsule.isGrounded();
-        if (plan.displacement == Vec3::zero()) continue;
-        plan.from = CapsuleMover(*this, capsule, plan.grounded).recover(plan.start);
-        if (!(plan.from == plan.start)) placeCapsule(capsule, plan.from);
+        fitCapsuleShape(capsule);
     }
     auto slide = [&](std::size_t i) {
         Plan& plan = plans[i];
         if (plan.displacement == Vec3::zero()) return;
-        plan.result = CapsuleMover(*this, *moves[i].capsule, plan.grounded).slide(plan.from, plan.displacement);
+        const CapsuleMover mover(*this, *moves[i].capsule, plan.grounded);
+        plan.result = mover.slide(mover.recover(plan.start), plan.displacement);
     };
     if (m_moveHelpers > 0) {
         if (!m_workers) m_workers = std::make_unique<WorkerPool>(m_moveHelpers);
@@ -587,11 +588,14 @@ void PhysicsScene::runQueuedMoves(float dt) {
     }
 }
 
-std::vector<Penetration> PhysicsScene::capsulePenetrations(const CharacterCapsule& capsule,
+std::vector<Penetration> PhysicsScene::capsulePenetrations(const CharacterCapsule& capsule, Vec3 centre,
                                                            const QueryFilter& filter) const {
     auto it = m_capsuleIndex.find(&capsule);
     if (it == m_capsuleIndex.end()) return {};
-    return m_queries->penetrations(*it->second->object, filter);
+    btCollisionObject probe;
+    probe.setCollisionShape(it->second->shape.get());
+    probe.setWorldTransform(toBullet(centre, Quat::identity()));
+    return m_queries->penetrations(probe, filter);
 }
 
 std::optional<WheelState> PhysicsScene::wheelState(const WheelCollider& wheel) const {

@@ -105,22 +105,22 @@ public:
     std::optional<Bounds> colliderBounds(const Collider& collider);
 
     // Character capsules. placeCapsule puts the capsule's collision object
-    // at a centre (rebuilding its shape when radius or height changed).
-    // poseCapsule does the same without telling the broadphase, which only
-    // queries of the capsule's own (that ignore it) may see; a move ends
-    // with placeCapsule.
+    // at a centre; fitCapsuleShape rebuilds its shape when radius or height
+    // changed, which a move does first.
     bool simulated(const CharacterCapsule& capsule) const;
     const SimObject* capsuleObject(const CharacterCapsule& capsule) const;
     const btConvexShape* capsuleShape(const CharacterCapsule& capsule) const;
     void placeCapsule(CharacterCapsule& capsule, Vec3 centre);
-    void poseCapsule(CharacterCapsule& capsule, Vec3 centre);
+    void fitCapsuleShape(CharacterCapsule& capsule);
     // A simple move made at the start of the next step (see
     // CharacterCapsule::queueSimpleMove).
     void queueMove(CharacterCapsule& capsule, Vec3 velocity);
     // Helper threads for the queued moves; 0 makes them on the stepping thread.
     int moveHelpers() const { return m_moveHelpers; }
     void setMoveHelpers(int helpers);
-    std::vector<Penetration> capsulePenetrations(const CharacterCapsule& capsule, const QueryFilter& filter) const;
+    // Where the capsule would sink into others with its centre at centre.
+    std::vector<Penetration> capsulePenetrations(const CharacterCapsule& capsule, Vec3 centre,
+                                                 const QueryFilter& filter) const;
 
     std::optional<WheelState> wheelState(const WheelCollider& wheel) const;
     bool jointConnected(const CharacterJoint& joint) const;

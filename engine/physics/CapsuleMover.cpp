@@ -137,13 +137,20 @@ Vec3 CapsuleMover::recover(Vec3 centre) const {
         if (deepest->depth >= m_capsule.radius && !dynamic_cast<const CharacterCapsule*>(deepest->collider)) {
             // Sunk in to its core, so placed inside a solid: the shortest way
             // out may lead down through the floor and out of the world.
-            const float top = deepest->collider->bounds().max().y;
-            centre.y = std::max(centre.y, top + 0.5f * m_capsule.height + kRecoverTolerance);
+            centre.y =
+                std::max(centre.y, topAbove(centre, *deepest->collider) + 0.5f * m_capsule.height + kRecoverTolerance);
             continue;
         }
         centre += deepest->normal * (deepest->depth + kRecoverTolerance);
     }
     return centre;
+}
+
+float CapsuleMover::topAbove(Vec3 centre, const Collider& solid) const {
+    const float top = solid.bounds().max().y;
+    const Vec3 from(centre.x, top + 0.1f, centre.z);
+    if (auto surface = m_scene.queries().ray(from, Vec3::down(), from.y - centre.y, m_filter)) return surface->point.y;
+    return top;
 }
 
 CollisionFlags CapsuleMover::classify(const RaycastHit& hit, Vec3 centre) const {

@@ -49,6 +49,8 @@ private:
 
     Attempt attempt(Vec3 centre, Vec3 horizontal, float vertical, float lift) const;
     Sweep sweep(Vec3 from, Vec3 direction, float distance) const;
+    // The topmost surface over the centre, which lies within the solid's bounds.
+    float topAbove(Vec3 centre, const Collider& solid) const;
     CollisionFlags classify(const RaycastHit& hit, Vec3 centre) const;
     bool walkable(Vec3 normal) const;
     // The face the capsule ran into, when a probe beside the contact finds

@@ -180,27 +180,30 @@ TEST_F(CharacterCapsuleTest, walkingOffALedgeLeavesTheGroundAndFalls) {
 }
 
 // A capsule (radius 0.5) standing at x on a floor 1 m thick, by or in a box
-// over x = 0..4 whose top is at 2.5. The way out of the box along the floor
-// is the shortest while the capsule's core is outside it; once the core is
-// in, the capsule goes up onto the top, never out through the floor.
+// over x = 0..4 (before its turn about the vertical through x = 2) whose top
+// is at 2.5. The way out of the box along the floor is the shortest while
+// the capsule's core is outside it; once the core is in, the capsule goes up
+// onto the top, never out through the floor.
 TEST_F(CharacterCapsuleTest, aCapsulePlacedInsideASolidGoesUpOntoItAndNeverOutOfTheWorld) {
     struct Case {
         const char* what;
         float x;
         Vec3 boxSize;
+        float boxTurn;
         float feetY;
         float feetX;
     };
     const Case cases[] = {
-        {"overlapping the side, core just outside", -0.05f, {4.0f, 2.5f, 8.0f}, 0.08f, -0.5f},
-        {"core just inside the side", 0.05f, {4.0f, 2.5f, 8.0f}, 2.5f, 0.05f},
-        {"deep in a wide low box, where down is shortest", 2.0f, {4.0f, 2.5f, 8.0f}, 2.5f, 2.0f},
-        {"deep in a narrow tall box", 2.0f, {4.0f, 6.0f, 1.2f}, 6.0f, 2.0f},
+        {"overlapping the side, core just outside", -0.05f, {4.0f, 2.5f, 8.0f}, 0.0f, 0.08f, -0.5f},
+        {"core just inside the side", 0.05f, {4.0f, 2.5f, 8.0f}, 0.0f, 2.5f, 0.05f},
+        {"deep in a wide low box, where down is shortest", 2.0f, {4.0f, 2.5f, 8.0f}, 0.0f, 2.5f, 2.0f},
+        {"deep in a narrow tall box", 2.0f, {4.0f, 6.0f, 1.2f}, 0.0f, 6.0f, 2.0f},
+        {"deep in a turned box", 2.0f, {4.0f, 2.5f, 8.0f}, 40.0f, 2.5f, 2.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         box("Floor", {0.0f, -0.5f, 0.0f}, {60.0f, 1.0f, 60.0f});
-        box("Block", {2.0f, c.boxSize.y * 0.5f, 0.0f}, c.boxSize);
+        box("Block", {2.0f, c.boxSize.y * 0.5f, 0.0f}, c.boxSize, Quat::euler(0.0f, c.boxTurn, 0.0f));
         CharacterCapsule& player = capsule("Player", {c.x, 0.08f, 0.0f});
         step();
         float lowest = player.transform().position().y;

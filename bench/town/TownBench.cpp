@@ -27,8 +27,10 @@
 #include "engine/physics/SphereCollider.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -187,8 +189,16 @@ int run(const Options& o, Clock::time_point launched) {
 
     int standing = 0;
     double sumY = 0.0;
+    // Tells runs apart that ended anywhere else, to the last bit.
+    std::uint64_t ending = 14695981039346656037ull;
     for (TownNpc* npc : world.findComponents<TownNpc>()) {
-        sumY += npc->transform().position().y;
+        const Vec3 at = npc->transform().position();
+        for (float v : {at.x, at.y, at.z}) {
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &v, sizeof bits);
+            ending = (ending ^ bits) * 1099511628211ull;
+        }
+        sumY += at.y;
         standing += npc->getComponent<CharacterCapsule>()->isGrounded() ? 1 : 0;
     }
     const double count = std::max(o.npcs, 1);
@@ -198,11 +208,11 @@ int run(const Options& o, Clock::time_point launched) {
     std::fprintf(stderr,
                  "# veradell N=%d max_step_ms=%.3f build_ms=%.1f nav_ms=%.1f spawn_ms=%.1f "
                  "to_first_step_ms=%.1f nav_polys=%d path_queries=%d no_route=%d arrivals=%d gave_up=%d "
-                 "notice_events=%d npc_mean_y=%.2f npc_on_floor=%.2f threads=%d moves=%s\n",
+                 "notice_events=%d npc_mean_y=%.2f npc_on_floor=%.2f threads=%d moves=%s ending=%016llx\n",
                  o.npcs, worst, ms(began, built), ms(built, baked), ms(baked, spawned), ms(spawned, first.at),
                  nav.polygonCount(), town.counters.pathQueries, town.counters.noRoute, town.counters.arrivals,
                  town.counters.gaveUp, town.counters.noticeEvents, sumY / count, standing / count, o.helpers + 1,
-                 o.immediate ? "immediate" : "queued");
+                 o.immediate ? "immediate" : "queued", static_cast<unsigned long long>(ending));
     return 0;
 }
 

@@ -290,7 +290,8 @@ void PhysicsScene::pushPoses() {
         lone->rotation = rotation;
         lone->object->setWorldTransform(toBullet(position, rotation));
         m_world->updateSingleAabb(lone->object.get());
-        wakeTouching(*m_dispatcher, *lone->object);
+        // Nothing rests on a trigger.
+        if (!lone->sim.trigger) wakeTouching(*m_dispatcher, *lone->object);
     }
     for (auto& entry : m_capsules) {
         const Vec3 centre = entry->capsule->worldCenter();

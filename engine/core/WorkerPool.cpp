@@ -5,8 +5,10 @@
 namespace engine {
 namespace {
 
-// Items taken at a time: few enough to balance, enough to keep the lock cold.
-constexpr std::size_t kBatch = 16;
+// Items taken at a time: few enough to balance (and to leave work for
+// helpers that wake late), enough to keep the lock cold.
+constexpr std::size_t kMaxBatch = 16;
+constexpr std::size_t kBatchesPerThread = 8;
 
 } // namespace
 
@@ -30,6 +32,7 @@ void WorkerPool::run(std::size_t count, const std::function<void(std::size_t)>& 
         m_work = &work;
         m_count = count;
         m_next = 0;
+        m_batch = std::clamp<std::size_t>(count / (kBatchesPerThread * (m_threads.size() + 1)), 1, kMaxBatch);
         m_finished = 0;
         m_error = nullptr;
         ++m_job;
@@ -71,7 +74,7 @@ void WorkerPool::share() {
             std::lock_guard lock(m_mutex);
             if (!m_work || m_next >= m_count) return;
             begin = m_next;
-            end = std::min(m_count, begin + kBatch);
+            end = std::min(m_count, begin + m_batch);
             m_next = end;
             work = m_work;
         }

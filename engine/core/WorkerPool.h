@@ -36,6 +36,7 @@ private:
     const std::function<void(std::size_t)>* m_work = nullptr;
     std::size_t m_count = 0;
     std::size_t m_next = 0;
+    std::size_t m_batch = 1;
     std::size_t m_finished = 0;
     std::size_t m_job = 0;
     int m_busy = 0;

@@ -9,7 +9,7 @@
 namespace engine::test {
 namespace {
 
-// Counts around the batch the threads take at a time, with and without helpers.
+// Counts from none to more than every thread takes at once, with and without helpers.
 TEST(WorkerPool, runsEveryItemExactlyOnce) {
     for (int helpers : {0, 3}) {
         WorkerPool pool(helpers);

@@ -233,6 +233,23 @@ TEST_F(NavMeshCacheTest, anUnchangedSceneReadsItsMeshBackAndAChangedOneBakesAgai
     EXPECT_EQ(files().size(), 3u);
 }
 
+// Many small tiles, baked on one thread and on four: the saved meshes match byte for byte.
+TEST_F(NavMeshCacheTest, theMeshIsTheSameWhateverTheNumberOfBakeThreads) {
+    floor(-30, 30, -30, 30);
+    for (int i = 0; i < 12; ++i) block(-28.0f + 4.5f * i, -26.5f + 4.5f * i, -20.0f + 3.0f * (i % 5), 10.0f);
+    nav.settings.tileSize = 32;
+    std::vector<std::string> saved;
+    for (int helpers : {0, 3}) {
+        nav.settings.bakeHelpers = helpers;
+        EXPECT_FALSE(bakeFromCache());
+        ASSERT_EQ(files().size(), 1u);
+        saved.push_back(platformtest::TempFolder::read(files().at(0)));
+        std::filesystem::remove(files().at(0));
+    }
+    EXPECT_GT(nav.polygonCount(), 50);
+    EXPECT_EQ(saved[0], saved[1]);
+}
+
 TEST_F(NavMeshCacheTest, aDamagedFileIsIgnoredAndWrittenAnew) {
     floor(-10, 10, -10, 10);
     block(-1, 1, -10, 8);

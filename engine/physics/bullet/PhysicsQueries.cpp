@@ -113,7 +113,16 @@ struct ContactCollector : btCollisionWorld::ContactResultCallback {
 // Bullet's contact test builds its collision algorithms through the world's
 // dispatcher, one thread at a time; each thread gets a dispatcher of its own.
 struct ThreadDispatch {
-    btDefaultCollisionConfiguration configuration;
+    // A query holds a few algorithms and manifolds at a time; Bullet's
+    // default pools (thousands, set up at once) would cost each thread megabytes.
+    static btDefaultCollisionConstructionInfo smallPools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 32;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 32;
+        return info;
+    }
+
+    btDefaultCollisionConfiguration configuration{smallPools()};
     btCollisionDispatcher dispatcher{&configuration};
 };
 

@@ -55,6 +55,19 @@ struct Options {
     bool immediate = false;
 };
 
+int count(const std::string& text, const char* what) {
+    std::size_t used = 0;
+    int value = -1;
+    try {
+        value = std::stoi(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || value < 0)
+        throw std::runtime_error(std::string(what) + ": \"" + text + "\" is no count");
+    return value;
+}
+
 Options parse(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
@@ -65,15 +78,15 @@ Options parse(int argc, char** argv) {
         else if (arg == "--cache" && hasValue)
             o.cache = argv[++i];
         else if (arg == "--warmup" && hasValue)
-            o.warmup = std::stoi(argv[++i]);
+            o.warmup = count(argv[++i], "--warmup");
         else if (arg == "--measure" && hasValue)
-            o.measure = std::stoi(argv[++i]);
+            o.measure = count(argv[++i], "--measure");
         else if (arg == "--helpers" && hasValue)
-            o.helpers = std::stoi(argv[++i]);
+            o.helpers = count(argv[++i], "--helpers");
         else if (arg == "--immediate")
             o.immediate = true;
         else
-            o.npcs = std::stoi(arg);
+            o.npcs = count(arg, "NPCS");
     }
     if (o.immediate) o.helpers = 0;
     if (o.npcs < 0 || o.warmup < 0 || o.measure <= 0 || o.helpers < 0)

@@ -20,7 +20,9 @@ class NavGeometry;
 
 // The navigation mesh of the loaded scenes and the crowd of agents walking
 // on it. The mesh is baked from the static geometry whenever a scene
-// activates (or on rebake). Agents advance once per physics step, after the
+// activates (or on rebake), or read back from the cache folder when that
+// geometry and the settings are unchanged (a world with a data folder keeps
+// its cache there). Agents advance once per physics step, after the
 // physics world: a fixed step keeps their paths the same at any frame rate
 // and lets a capsule on the same object move it in the same rhythm. Agents
 // that block each other head-on in a passage too narrow to pass squeeze past

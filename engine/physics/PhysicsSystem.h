@@ -39,7 +39,8 @@ public:
     Vec3 gravity() const;
     void setGravity(Vec3 gravity);
     // Threads besides the stepping one that share out the capsule moves
-    // queued for a step (see CharacterCapsule::queueSimpleMove).
+    // queued for a step (see CharacterCapsule::queueSimpleMove); up to 3 by
+    // default, as the machine's cores allow.
     int moveHelpers() const;
     void setMoveHelpers(int helpers);
 

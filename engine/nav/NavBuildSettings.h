@@ -16,6 +16,9 @@ struct NavBuildSettings {
     int tileSize = 128;
     // Walkable patches smaller than this many square metres are dropped.
     float minRegionArea = 0.5f;
+    // Threads besides the baking one that share out the tiles; the mesh
+    // comes out the same for any number.
+    int bakeHelpers = 3;
 };
 
 } // namespace engine

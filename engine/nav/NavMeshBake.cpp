@@ -1,12 +1,15 @@
 #include "engine/nav/NavMeshBake.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/nav/NavGeometry.h"
 
 #include <recastnavigation/DetourAlloc.h>
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/Recast.h>
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -37,19 +40,34 @@ using ContoursPtr = std::unique_ptr<rcContourSet, RecastFree<rcContourSet, rcFre
 using PolyMeshPtr = std::unique_ptr<rcPolyMesh, RecastFree<rcPolyMesh, rcFreePolyMesh>>;
 using DetailPtr = std::unique_ptr<rcPolyMeshDetail, RecastFree<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
 
-// Recast reports what went wrong through its context; the world's log gets it.
+// Recast reports what went wrong through its context. Tiles bake on several
+// threads, so each keeps its messages until the log gets them in tile order.
 class BakeContext : public rcContext {
 public:
-    explicit BakeContext(Logger& log) : rcContext(true), m_log(log) { enableTimer(false); }
+    BakeContext() : rcContext(true) { enableTimer(false); }
+
+    void writeTo(Logger& log) const {
+        for (const std::string& message : m_messages) log.write(LogLevel::Warning, "Navigation bake: " + message);
+    }
 
 protected:
     void doLog(const rcLogCategory category, const char* message, const int length) override {
         if (category == RC_LOG_PROGRESS) return;
-        m_log.write(LogLevel::Warning, "Navigation bake: " + std::string(message, static_cast<std::size_t>(length)));
+        m_messages.emplace_back(message, static_cast<std::size_t>(length));
     }
 
 private:
-    Logger& m_log;
+    std::vector<std::string> m_messages;
+};
+
+// One tile's outcome: Detour data (owned, freed with dtFree) or null.
+struct BakedTile {
+    int x = 0;
+    int z = 0;
+    unsigned char* data = nullptr;
+    int size = 0;
+    int polygons = 0;
+    BakeContext context;
 };
 
 int bitsFor(int count) {
@@ -72,8 +90,8 @@ int ledgeClimb(const NavBuildSettings& settings, int walkableClimb) {
 // Builds the tiles of one bake; the geometry is shared by all of them.
 class TileBaker {
 public:
-    TileBaker(const NavGeometry& geometry, const NavBuildSettings& settings, int tileSize, BakeContext& context)
-        : m_geometry(geometry), m_settings(settings), m_context(context) {
+    TileBaker(const NavGeometry& geometry, const NavBuildSettings& settings, int tileSize)
+        : m_geometry(geometry), m_settings(settings) {
         const float cs = settings.cellSize;
         const float ch = settings.cellHeight;
         m_config.cs = cs;
@@ -97,9 +115,15 @@ public:
         classifyTriangles();
     }
 
-    // Detour data of one tile (owned by the caller, freed with dtFree), or
-    // null when the tile holds no walkable surface.
-    unsigned char* build(int tileX, int tileZ, const Bounds& world, int& dataSize, int& polygons) {
+    // Fills in the tile's data, left null when it holds no walkable surface.
+    // Only reads the baker, so tiles may bake at once.
+    void build(const Bounds& world, BakedTile& tile) const {
+        tile.data = bake(tile.x, tile.z, world, tile.context, tile.size, tile.polygons);
+    }
+
+private:
+    unsigned char* bake(int tileX, int tileZ, const Bounds& world, BakeContext& context, int& dataSize,
+                        int& polygons) const {
         rcConfig cfg = m_config;
         const float tileWorld = static_cast<float>(cfg.tileSize) * cfg.cs;
         const float border = static_cast<float>(cfg.borderSize) * cfg.cs;
@@ -112,44 +136,44 @@ public:
         cfg.bmax[1] = high.y + m_settings.agentHeight;
         cfg.bmax[2] = low.z + static_cast<float>(tileZ + 1) * tileWorld + border;
 
-        selectTriangles(cfg.bmin, cfg.bmax);
-        if (m_tileTriangles.empty()) return nullptr;
+        std::vector<int> triangles;
+        std::vector<unsigned char> areas;
+        selectTriangles(cfg.bmin, cfg.bmax, triangles, areas);
+        if (triangles.empty()) return nullptr;
 
         HeightfieldPtr solid(rcAllocHeightfield());
-        if (!solid ||
-            !rcCreateHeightfield(&m_context, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        if (!solid || !rcCreateHeightfield(&context, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
             return nullptr;
         const std::vector<float>& verts = m_geometry.vertices();
-        if (!rcRasterizeTriangles(&m_context, verts.data(), static_cast<int>(verts.size() / 3), m_tileTriangles.data(),
-                                  m_tileAreas.data(), static_cast<int>(m_tileAreas.size()), *solid, cfg.walkableClimb))
+        if (!rcRasterizeTriangles(&context, verts.data(), static_cast<int>(verts.size() / 3), triangles.data(),
+                                  areas.data(), static_cast<int>(areas.size()), *solid, cfg.walkableClimb))
             return nullptr;
-        fillSolids(cfg, *solid);
-        rcFilterLowHangingWalkableObstacles(&m_context, cfg.walkableClimb, *solid);
-        rcFilterLedgeSpans(&m_context, cfg.walkableHeight, m_ledgeClimb, *solid);
-        rcFilterWalkableLowHeightSpans(&m_context, cfg.walkableHeight, *solid);
+        fillSolids(cfg, *solid, context);
+        rcFilterLowHangingWalkableObstacles(&context, cfg.walkableClimb, *solid);
+        rcFilterLedgeSpans(&context, cfg.walkableHeight, m_ledgeClimb, *solid);
+        rcFilterWalkableLowHeightSpans(&context, cfg.walkableHeight, *solid);
 
         CompactPtr compact(rcAllocCompactHeightfield());
-        if (!compact || !rcBuildCompactHeightfield(&m_context, cfg.walkableHeight, cfg.walkableClimb, *solid, *compact))
+        if (!compact || !rcBuildCompactHeightfield(&context, cfg.walkableHeight, cfg.walkableClimb, *solid, *compact))
             return nullptr;
         solid.reset();
-        if (!rcErodeWalkableArea(&m_context, cfg.walkableRadius, *compact)) return nullptr;
-        if (!rcBuildDistanceField(&m_context, *compact)) return nullptr;
-        if (!rcBuildRegions(&m_context, *compact, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
-            return nullptr;
+        if (!rcErodeWalkableArea(&context, cfg.walkableRadius, *compact)) return nullptr;
+        if (!rcBuildDistanceField(&context, *compact)) return nullptr;
+        if (!rcBuildRegions(&context, *compact, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return nullptr;
 
         ContoursPtr contours(rcAllocContourSet());
-        if (!contours || !rcBuildContours(&m_context, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
+        if (!contours || !rcBuildContours(&context, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
             return nullptr;
         if (contours->nconts == 0) return nullptr;
         PolyMeshPtr polys(rcAllocPolyMesh());
-        if (!polys || !rcBuildPolyMesh(&m_context, *contours, cfg.maxVertsPerPoly, *polys)) return nullptr;
+        if (!polys || !rcBuildPolyMesh(&context, *contours, cfg.maxVertsPerPoly, *polys)) return nullptr;
         DetailPtr detail(rcAllocPolyMeshDetail());
-        if (!detail || !rcBuildPolyMeshDetail(&m_context, *polys, *compact, cfg.detailSampleDist,
-                                              cfg.detailSampleMaxError, *detail))
+        if (!detail ||
+            !rcBuildPolyMeshDetail(&context, *polys, *compact, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail))
             return nullptr;
         if (polys->npolys == 0) return nullptr;
         if (polys->nverts >= 0xffff) {
-            m_context.log(RC_LOG_WARNING, "tile %d,%d has too many vertices; lower the tile size", tileX, tileZ);
+            context.log(RC_LOG_WARNING, "tile %d,%d has too many vertices; lower the tile size", tileX, tileZ);
             return nullptr;
         }
         for (int i = 0; i < polys->npolys; ++i)
@@ -182,14 +206,13 @@ public:
 
         unsigned char* data = nullptr;
         if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
-            m_context.log(RC_LOG_WARNING, "tile %d,%d could not be turned into a navigation mesh", tileX, tileZ);
+            context.log(RC_LOG_WARNING, "tile %d,%d could not be turned into a navigation mesh", tileX, tileZ);
             return nullptr;
         }
         polygons = polys->npolys;
         return data;
     }
 
-private:
     // Walkable means a triangle from walkable geometry whose front faces up
     // within the slope limit; everything else is an obstacle.
     void classifyTriangles() {
@@ -213,7 +236,7 @@ private:
 
     // Triangles only give a box its skin, which would leave room to walk
     // inside it: every column the box covers is filled up to its top.
-    void fillSolids(const rcConfig& cfg, rcHeightfield& heightfield) {
+    void fillSolids(const rcConfig& cfg, rcHeightfield& heightfield, BakeContext& context) const {
         for (const NavGeometry::Solid& solid : m_geometry.solids()) {
             const Vec3 low = solid.bounds.min();
             const Vec3 high = solid.bounds.max();
@@ -232,7 +255,7 @@ private:
                     const int highest = static_cast<int>(std::ceil((top - cfg.bmin[1]) / cfg.ch));
                     const int smin = std::clamp(lowest, 0, RC_SPAN_MAX_HEIGHT - 1);
                     const int smax = std::clamp(highest, smin + 1, RC_SPAN_MAX_HEIGHT);
-                    rcAddSpan(&m_context, heightfield, x, z, static_cast<unsigned short>(smin),
+                    rcAddSpan(&context, heightfield, x, z, static_cast<unsigned short>(smin),
                               static_cast<unsigned short>(smax), RC_NULL_AREA, cfg.walkableClimb);
                 }
         }
@@ -256,15 +279,14 @@ private:
         return bottom <= top;
     }
 
-    void selectTriangles(const float* bmin, const float* bmax) {
-        m_tileTriangles.clear();
-        m_tileAreas.clear();
+    void selectTriangles(const float* bmin, const float* bmax, std::vector<int>& triangles,
+                         std::vector<unsigned char>& areas) const {
         const std::vector<int>& idx = m_geometry.indices();
         for (std::size_t t = 0; t < m_footprints.size(); ++t) {
             const Footprint& f = m_footprints[t];
             if (f.maxX < bmin[0] || f.minX > bmax[0] || f.maxZ < bmin[2] || f.minZ > bmax[2]) continue;
-            m_tileTriangles.insert(m_tileTriangles.end(), {idx[t * 3], idx[t * 3 + 1], idx[t * 3 + 2]});
-            m_tileAreas.push_back(m_areas[t]);
+            triangles.insert(triangles.end(), {idx[t * 3], idx[t * 3 + 1], idx[t * 3 + 2]});
+            areas.push_back(m_areas[t]);
         }
     }
 
@@ -274,13 +296,10 @@ private:
 
     const NavGeometry& m_geometry;
     const NavBuildSettings& m_settings;
-    BakeContext& m_context;
     rcConfig m_config{};
     int m_ledgeClimb = 0;
     std::vector<unsigned char> m_areas;
     std::vector<Footprint> m_footprints;
-    std::vector<int> m_tileTriangles;
-    std::vector<unsigned char> m_tileAreas;
 };
 
 } // namespace
@@ -322,26 +341,32 @@ NavBakeResult bakeNavMesh(const NavGeometry& geometry, const NavBuildSettings& s
         return result;
     }
 
-    BakeContext context(log);
-    TileBaker baker(geometry, settings, tileSize, context);
-    for (int z = 0; z < tilesZ; ++z)
-        for (int x = 0; x < tilesX; ++x) {
-            int size = 0;
-            int polygons = 0;
-            unsigned char* data = baker.build(x, z, world, size, polygons);
-            if (!data) continue;
-            if (polygons > maxPolys) {
-                context.log(RC_LOG_WARNING, "tile %d,%d has %d polygons, more than the %d a tile can hold", x, z,
-                            polygons, maxPolys);
-                dtFree(data);
-                continue;
-            }
-            if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
-                dtFree(data);
-                continue;
-            }
-            result.polygons += polygons;
+    const TileBaker baker(geometry, settings, tileSize);
+    std::vector<BakedTile> tiles(static_cast<std::size_t>(tilesX * tilesZ));
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        tiles[i].x = static_cast<int>(i) % tilesX;
+        tiles[i].z = static_cast<int>(i) / tilesX;
+    }
+    WorkerPool(std::max(settings.bakeHelpers, 0)).run(tiles.size(), [&](std::size_t i) {
+        baker.build(world, tiles[i]);
+    });
+    // In tile order, so the mesh and the log come out the same however the tiles were shared out.
+    for (BakedTile& tile : tiles) {
+        tile.context.writeTo(log);
+        if (!tile.data) continue;
+        if (tile.polygons > maxPolys) {
+            log.write(LogLevel::Warning,
+                      fmt::format("Navigation bake: tile {},{} has {} polygons, more than the {} a tile can hold",
+                                  tile.x, tile.z, tile.polygons, maxPolys));
+            dtFree(tile.data);
+            continue;
         }
+        if (dtStatusFailed(mesh->addTile(tile.data, tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(tile.data);
+            continue;
+        }
+        result.polygons += tile.polygons;
+    }
     if (result.polygons > 0) result.mesh = std::move(mesh);
     return result;
 }

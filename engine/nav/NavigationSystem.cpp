@@ -6,6 +6,7 @@
 #include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavGeometrySource.h"
 #include "engine/nav/NavMeshBake.h"
+#include "engine/nav/NavMeshCache.h"
 
 #include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMesh.h>
@@ -24,6 +25,8 @@ namespace {
 constexpr int kQueryNodes = 2048;
 constexpr int kInitialCapacity = 64;
 constexpr int kPathCorners = 32;
+// Polygons and corners a path found by findPath may hold.
+constexpr int kPathPolygons = 256;
 // The object counts as where the agent left it within this distance.
 constexpr float kFollowTolerance = 0.01f;
 // Close enough to the end of the path (beyond the stopping distance) to halt.
@@ -155,7 +158,7 @@ void NavigationSystem::bake(World& world, const NavGeometry& geometry) {
     m_impl->polygons = 0;
 
     NavBakeResult result;
-    if (geometry.hasWalkable()) result = bakeNavMesh(geometry, settings, world.log());
+    if (geometry.hasWalkable()) result = bakeOrLoad(world, geometry);
     if (!result.mesh) {
         // A menu scene has nothing to walk on and nobody to walk: no cause for alarm.
         const bool expected = geometry.empty() && m_agents.empty();
@@ -167,11 +170,32 @@ void NavigationSystem::bake(World& world, const NavGeometry& geometry) {
     m_impl->polygons = result.polygons;
     m_impl->query.reset(dtAllocNavMeshQuery());
     m_impl->query->init(m_impl->mesh.get(), kQueryNodes);
-    world.log().write(LogLevel::Info, fmt::format("Navigation mesh baked: {} polygons", result.polygons));
 
     int capacity = kInitialCapacity;
     while (capacity < static_cast<int>(m_agents.size()) * 2) capacity *= 2;
     rebuildCrowd(capacity);
+}
+
+NavBakeResult NavigationSystem::bakeOrLoad(World& world, const NavGeometry& geometry) const {
+    if (cacheFolder.empty()) {
+        NavBakeResult baked = bakeNavMesh(geometry, settings, world.log());
+        if (baked.mesh)
+            world.log().write(LogLevel::Info, fmt::format("Navigation mesh baked: {} polygons", baked.polygons));
+        return baked;
+    }
+    const NavMeshCache cache(cacheFolder);
+    const std::uint64_t key = NavMeshCache::keyOf(geometry, settings);
+    if (NavBakeResult cached = cache.load(key); cached.mesh) {
+        world.log().write(LogLevel::Info,
+                          fmt::format("Navigation mesh read from the cache: {} polygons", cached.polygons));
+        return cached;
+    }
+    NavBakeResult baked = bakeNavMesh(geometry, settings, world.log());
+    if (!baked.mesh) return baked;
+    world.log().write(LogLevel::Info, fmt::format("Navigation mesh baked: {} polygons", baked.polygons));
+    if (std::string error; !cache.save(key, baked, error))
+        world.log().write(LogLevel::Warning, "Navigation mesh cache: " + error);
+    return baked;
 }
 
 // A new crowd of the given size, with every agent put back where its object stands.
@@ -205,6 +229,29 @@ std::optional<Vec3> NavigationSystem::samplePosition(Vec3 position, float maxDis
     float point[3];
     if (!m_impl->nearest(position, Vec3(maxDistance, maxDistance, maxDistance), point)) return std::nullopt;
     return toVec(point);
+}
+
+std::vector<Vec3> NavigationSystem::findPath(Vec3 from, Vec3 to, float maxDistance) const {
+    if (!m_impl->query) return {};
+    const Vec3 reach(maxDistance, maxDistance, maxDistance);
+    float start[3];
+    float end[3];
+    const dtPolyRef startRef = m_impl->nearest(from, reach, start);
+    const dtPolyRef endRef = m_impl->nearest(to, reach, end);
+    if (!startRef || !endRef) return {};
+    dtPolyRef polys[kPathPolygons];
+    int count = 0;
+    const dtStatus status =
+        m_impl->query->findPath(startRef, endRef, start, end, &m_impl->filter, polys, &count, kPathPolygons);
+    // A partial path ends short of the target: no route leads there.
+    if (dtStatusFailed(status) || count == 0 || polys[count - 1] != endRef) return {};
+    float corners[kPathPolygons * 3];
+    int cornerCount = 0;
+    m_impl->query->findStraightPath(start, end, polys, count, corners, nullptr, nullptr, &cornerCount, kPathPolygons);
+    std::vector<Vec3> path;
+    path.reserve(static_cast<std::size_t>(cornerCount));
+    for (int i = 0; i < cornerCount; ++i) path.push_back(toVec(&corners[i * 3]));
+    return path;
 }
 
 void NavigationSystem::addAgent(NavAgent& agent) {

@@ -5,8 +5,10 @@
 #include "engine/math/Vec3.h"
 #include "engine/nav/NavBuildSettings.h"
 #include "engine/nav/NavGeometrySource.h"
+#include "engine/nav/NavMeshBake.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -18,7 +20,9 @@ class NavGeometry;
 
 // The navigation mesh of the loaded scenes and the crowd of agents walking
 // on it. The mesh is baked from the static geometry whenever a scene
-// activates (or on rebake). Agents advance once per physics step, after the
+// activates (or on rebake), or read back from the cache folder when that
+// geometry and the settings are unchanged (a world with a data folder keeps
+// its cache there). Agents advance once per physics step, after the
 // physics world: a fixed step keeps their paths the same at any frame rate
 // and lets a capsule on the same object move it in the same rhythm. Agents
 // that block each other head-on in a passage too narrow to pass squeeze past
@@ -46,6 +50,10 @@ public:
     // The point of the mesh nearest to position, if one lies within
     // maxDistance along every axis.
     std::optional<Vec3> samplePosition(Vec3 position, float maxDistance) const;
+    // The corners of the shortest walk over the mesh between the mesh points
+    // nearest to from and to (each within maxDistance along every axis), both
+    // ends included. Empty when either end is off the mesh or no route joins them.
+    std::vector<Vec3> findPath(Vec3 from, Vec3 to, float maxDistance = 2.0f) const;
 
     void addAgent(NavAgent& agent);
     void removeAgent(NavAgent& agent);
@@ -53,6 +61,9 @@ public:
     // Applies from the next bake.
     NavBuildSettings settings;
     std::uint32_t walkableMask = kDefaultWalkableMask;
+    // Where baked meshes are kept for the next start (see NavMeshCache);
+    // empty bakes every time.
+    std::filesystem::path cacheFolder;
 
 private:
     friend class NavAgent;
@@ -63,6 +74,7 @@ private:
     };
 
     void bake(World& world, const NavGeometry& geometry);
+    NavBakeResult bakeOrLoad(World& world, const NavGeometry& geometry) const;
     void rebuildCrowd(int capacity);
     bool place(NavAgent& agent);
     void unplace(NavAgent& agent);

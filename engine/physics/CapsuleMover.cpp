@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/math/Scalar.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/bullet/PhysicsScene.h"
 
 #include <algorithm>
@@ -31,8 +32,7 @@ CapsuleMover::CapsuleMover(PhysicsScene& scene, CharacterCapsule& capsule, bool 
     m_filter.ignoreHierarchy = &capsule.object();
 }
 
-CapsuleMove CapsuleMover::move(Vec3 centre, Vec3 displacement) {
-    centre = recover(centre);
+CapsuleMove CapsuleMover::slide(Vec3 centre, Vec3 displacement) const {
     const Vec3 horizontal(displacement.x, 0.0f, displacement.z);
     const float vertical = displacement.y;
     const bool walking = m_grounded && horizontal.sqrLength() > kSmall * kSmall && vertical <= 0.0f;
@@ -41,7 +41,6 @@ CapsuleMove CapsuleMover::move(Vec3 centre, Vec3 displacement) {
     const bool climbedSteep =
         result.steepLanding && !result.result.onWalkable && result.result.centre.y > centre.y + 1e-4f;
     if (lift > 0.0f && (result.tooHigh || climbedSteep)) result = attempt(centre, horizontal, vertical, 0.0f);
-    m_scene.placeCapsule(m_capsule, result.result.centre);
     return result.result;
 }
 
@@ -49,7 +48,6 @@ CapsuleMover::Attempt CapsuleMover::attempt(Vec3 start, Vec3 horizontal, float v
     Attempt out;
     CollisionFlags& flags = out.result.flags;
     Vec3 p = start;
-    float highestStep = groundBelow(start) + lift + kStepTolerance;
 
     float lifted = 0.0f;
     const float up = lift + std::max(vertical, 0.0f);
@@ -83,7 +81,7 @@ CapsuleMover::Attempt CapsuleMover::attempt(Vec3 start, Vec3 horizontal, float v
     }
 
     // Rising along walkable ground is no step: a lip onto a slope counts from where the slope began.
-    highestStep += std::max(p.y - beforeAlong, 0.0f);
+    const float stepAllowance = lift + kStepTolerance + std::max(p.y - beforeAlong, 0.0f);
     const float down = lifted + std::max(-vertical, 0.0f);
     remaining = Vec3(0.0f, -down, 0.0f);
     for (int i = 0; i < kIterations && remaining.sqrLength() > kSmall * kSmall; ++i) {
@@ -94,7 +92,7 @@ CapsuleMover::Attempt CapsuleMover::attempt(Vec3 start, Vec3 horizontal, float v
         if (!s.hit) break;
         flags |= classify(*s.hit, p);
         const std::optional<RaycastHit> face = faceOf(*s.hit, p, direction);
-        if (lifted > 0.0f && landingHeight(*s.hit, face, p) > highestStep) {
+        if (lifted > 0.0f && tooHigh(landingHeight(*s.hit, face, p), start, stepAllowance)) {
             out.tooHigh = true;
             break;
         }
@@ -130,16 +128,29 @@ CapsuleMover::Sweep CapsuleMover::sweep(Vec3 from, Vec3 direction, float distanc
     return s;
 }
 
-Vec3 CapsuleMover::recover(Vec3 centre) {
+Vec3 CapsuleMover::recover(Vec3 centre) const {
     for (int i = 0; i < kIterations; ++i) {
-        m_scene.placeCapsule(m_capsule, centre);
-        auto found = m_scene.capsulePenetrations(m_capsule, m_filter);
+        auto found = m_scene.capsulePenetrations(m_capsule, centre, m_filter);
         auto deepest = std::max_element(found.begin(), found.end(),
                                         [](const Penetration& a, const Penetration& b) { return a.depth < b.depth; });
         if (deepest == found.end() || deepest->depth < kRecoverTolerance) break;
+        if (deepest->depth >= m_capsule.radius && !dynamic_cast<const CharacterCapsule*>(deepest->collider)) {
+            // Sunk in to its core, so placed inside a solid: the shortest way
+            // out may lead down through the floor and out of the world.
+            centre.y =
+                std::max(centre.y, topAbove(centre, *deepest->collider) + 0.5f * m_capsule.height + kRecoverTolerance);
+            continue;
+        }
         centre += deepest->normal * (deepest->depth + kRecoverTolerance);
     }
     return centre;
+}
+
+float CapsuleMover::topAbove(Vec3 centre, const Collider& solid) const {
+    const float top = solid.bounds().max().y;
+    const Vec3 from(centre.x, top + 0.1f, centre.z);
+    if (auto surface = m_scene.queries().ray(from, Vec3::down(), from.y - centre.y, m_filter)) return surface->point.y;
+    return top;
 }
 
 CollisionFlags CapsuleMover::classify(const RaycastHit& hit, Vec3 centre) const {
@@ -152,6 +163,10 @@ CollisionFlags CapsuleMover::classify(const RaycastHit& hit, Vec3 centre) const 
 bool CapsuleMover::walkable(Vec3 normal) const { return normal.y >= m_minWalkableY - 1e-4f; }
 
 std::optional<RaycastHit> CapsuleMover::faceOf(const RaycastHit& hit, Vec3 centre, Vec3 direction) const {
+    if (std::optional<RaycastHit> face = boxFace(hit); face) {
+        if (Vec3::dot(face->normal, direction) >= 0.0f) return std::nullopt;
+        return face;
+    }
     // Probe along the travel just beside the contact, on the far side from the capsule's centre.
     Vec3 away = hit.point - centre;
     away = (away - direction * Vec3::dot(away, direction)).normalized();
@@ -166,11 +181,36 @@ std::optional<RaycastHit> CapsuleMover::faceOf(const RaycastHit& hit, Vec3 centr
     return face;
 }
 
+// A contact inside a face of a box already names its face: the probe would
+// find that same face just beside the contact.
+std::optional<RaycastHit> CapsuleMover::boxFace(const RaycastHit& hit) {
+    if (!hit.collider || hit.collider->shape().kind != ShapeKind::Box) return std::nullopt;
+    const Quat rotation = hit.collider->transform().rotation();
+    for (const Vec3 axis : {Vec3::right(), Vec3::up(), Vec3::forward()}) {
+        const Vec3 faceNormal = rotation * axis;
+        const float along = Vec3::dot(hit.normal, faceNormal);
+        if (std::fabs(along) <= kSameFace) continue;
+        RaycastHit face = hit;
+        face.normal = along > 0.0f ? faceNormal : -faceNormal;
+        return face;
+    }
+    return std::nullopt;
+}
+
+bool CapsuleMover::tooHigh(float landing, Vec3 start, float stepAllowance) const {
+    // The ground below the start lies no lower than the reach of its probe,
+    // so a landing under that needs no probe.
+    if (landing <= start.y - groundReach() + stepAllowance) return false;
+    return landing > groundBelow(start) + stepAllowance;
+}
+
+float CapsuleMover::groundReach() const {
+    return 0.5f * m_capsule.height + std::max(m_capsule.skinWidth, 0.0f) + kStepTolerance;
+}
+
 float CapsuleMover::groundBelow(Vec3 centre) const {
-    const float skin = std::max(m_capsule.skinWidth, 0.0f);
-    const float reach = 0.5f * m_capsule.height + skin + kStepTolerance;
-    if (auto ground = m_scene.queries().ray(centre, Vec3::down(), reach, m_filter)) return ground->point.y;
-    return centre.y - 0.5f * m_capsule.height - skin; // resting on an edge
+    if (auto ground = m_scene.queries().ray(centre, Vec3::down(), groundReach(), m_filter)) return ground->point.y;
+    return centre.y - 0.5f * m_capsule.height - std::max(m_capsule.skinWidth, 0.0f); // resting on an edge
 }
 
 float CapsuleMover::landingHeight(const RaycastHit& hit, const std::optional<RaycastHit>& face, Vec3 centre) const {

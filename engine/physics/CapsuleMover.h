@@ -28,7 +28,13 @@ class CapsuleMover {
 public:
     CapsuleMover(PhysicsScene& scene, CharacterCapsule& capsule, bool grounded);
 
-    CapsuleMove move(Vec3 centre, Vec3 displacement);
+    // Both only read the world, so several capsules may move at once.
+    CapsuleMove move(Vec3 centre, Vec3 displacement) const { return slide(recover(centre), displacement); }
+    // Where the capsule comes out of anything it sinks into (something moved
+    // into it); out of a solid it sits inside, up onto the solid's top.
+    Vec3 recover(Vec3 centre) const;
+    // The move itself from a centre clear of everything.
+    CapsuleMove slide(Vec3 centre, Vec3 displacement) const;
 
 private:
     struct Sweep {
@@ -43,8 +49,8 @@ private:
 
     Attempt attempt(Vec3 centre, Vec3 horizontal, float vertical, float lift) const;
     Sweep sweep(Vec3 from, Vec3 direction, float distance) const;
-    // Pushes the capsule out of anything it sinks into (something moved into it).
-    Vec3 recover(Vec3 centre);
+    // The topmost surface over the centre, which lies within the solid's bounds.
+    float topAbove(Vec3 centre, const Collider& solid) const;
     CollisionFlags classify(const RaycastHit& hit, Vec3 centre) const;
     bool walkable(Vec3 normal) const;
     // The face the capsule ran into, when a probe beside the contact finds
@@ -52,8 +58,12 @@ private:
     // edge (the top of a step when landing, its front when walking into it)
     // is what counts.
     std::optional<RaycastHit> faceOf(const RaycastHit& hit, Vec3 centre, Vec3 direction) const;
-    // The height of the ground under the capsule's centre.
+    static std::optional<RaycastHit> boxFace(const RaycastHit& hit);
+    // Whether a step landed above the ground under its start by more than the allowance.
+    bool tooHigh(float landing, Vec3 start, float stepAllowance) const;
+    // The height of the ground under the capsule's centre, probed this far down.
     float groundBelow(Vec3 centre) const;
+    float groundReach() const;
     // How high a step the capsule landed on. Box edges are rounded, so a
     // contact on an edge sits below the top it belongs to; the top counts.
     // On a walkable slope the height under the centre counts, so landing a

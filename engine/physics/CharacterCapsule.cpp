@@ -24,31 +24,21 @@ CollisionFlags CharacterCapsule::move(Vec3 displacement) {
     physics::PhysicsScene& scene = system->scene();
     scene.refresh();
     if (!scene.simulated(*this)) return CollisionFlags::None;
-    const float dt = world().time().delta;
     if (displacement == Vec3::zero()) {
-        m_velocity = Vec3::zero();
-        m_flags = CollisionFlags::None;
+        standStill();
         return m_flags;
     }
+    scene.fitCapsuleShape(*this);
     const Vec3 start = worldCenter();
-    physics::CapsuleMover mover(scene, *this, m_grounded);
-    const physics::CapsuleMove result = mover.move(start, displacement);
-    transform().setPosition(transform().position() + (result.centre - start));
-    scene.placeCapsule(*this, worldCenter());
-    m_velocity = dt > 0.0f ? (result.centre - start) / dt : Vec3::zero();
-    m_flags = result.flags;
-    m_grounded = any(m_flags & CollisionFlags::Below);
-    m_onWalkable = result.onWalkable;
+    const physics::CapsuleMover mover(scene, *this, m_grounded);
+    land(scene, start, mover.move(start, displacement));
     return m_flags;
 }
 
 bool CharacterCapsule::simpleMove(Vec3 velocity) {
     auto* system = world().findSystem<PhysicsSystem>();
     if (!system || !isActiveAndEnabled()) return m_grounded;
-    const float dt = world().time().delta;
-    if (m_onWalkable) m_fallVelocity = Vec3::zero();
-    m_fallVelocity += system->gravity() * dt;
-    move(Vec3(velocity.x, 0.0f, velocity.z) * dt + m_fallVelocity * dt);
+    move(simpleDisplacement(velocity, system->gravity(), world().time().delta));
     return m_grounded;
 }
 
@@ -61,6 +51,32 @@ void CharacterCapsule::teleport(Vec3 position) {
     m_onWalkable = false;
     auto* system = world().findSystem<PhysicsSystem>();
     if (system && isActiveAndEnabled()) system->scene().placeCapsule(*this, worldCenter());
+}
+
+void CharacterCapsule::queueSimpleMove(Vec3 velocity) {
+    auto* system = world().findSystem<PhysicsSystem>();
+    if (system && isActiveAndEnabled()) system->scene().queueMove(*this, velocity);
+}
+
+Vec3 CharacterCapsule::simpleDisplacement(Vec3 velocity, Vec3 gravity, float dt) {
+    if (m_onWalkable) m_fallVelocity = Vec3::zero();
+    m_fallVelocity += gravity * dt;
+    return Vec3(velocity.x, 0.0f, velocity.z) * dt + m_fallVelocity * dt;
+}
+
+void CharacterCapsule::land(physics::PhysicsScene& scene, Vec3 start, const physics::CapsuleMove& result) {
+    const float dt = world().time().delta;
+    transform().setPosition(transform().position() + (result.centre - start));
+    scene.placeCapsule(*this, worldCenter());
+    m_velocity = dt > 0.0f ? (result.centre - start) / dt : Vec3::zero();
+    m_flags = result.flags;
+    m_grounded = any(m_flags & CollisionFlags::Below);
+    m_onWalkable = result.onWalkable;
+}
+
+void CharacterCapsule::standStill() {
+    m_velocity = Vec3::zero();
+    m_flags = CollisionFlags::None;
 }
 
 void CharacterCapsule::onEnable() {

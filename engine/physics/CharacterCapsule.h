@@ -6,6 +6,11 @@
 
 namespace engine {
 
+namespace physics {
+struct CapsuleMove;
+class PhysicsScene;
+} // namespace physics
+
 // Where a capsule move touched something.
 enum class CollisionFlags : std::uint32_t { None = 0, Sides = 1, Above = 2, Below = 4 };
 constexpr CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {
@@ -45,6 +50,14 @@ public:
     // here and there is hit. The capsule comes to rest there, not grounded
     // until its next move.
     void teleport(Vec3 position);
+    // Like simpleMove, but made in the coming physics step together with the
+    // other capsules' queued moves, spread over the physics system's helper
+    // threads: each capsule sees the others where they stood before the
+    // step, and the moves land in the order they were queued, so a run
+    // repeats exactly whatever the number of threads. The results
+    // (isGrounded, collisionFlags, velocity) are there after the step.
+    // Queueing again before the step replaces the velocity.
+    void queueSimpleMove(Vec3 velocity);
 
     // The last move hit something below the capsule's lower sphere centre.
     bool isGrounded() const { return m_grounded; }
@@ -60,6 +73,14 @@ public:
     void onDisable() override;
 
 private:
+    friend class physics::PhysicsScene;
+
+    // What simpleMove moves by, building up the fall while not on walkable ground.
+    Vec3 simpleDisplacement(Vec3 velocity, Vec3 gravity, float dt);
+    // Takes the outcome of a move that began at the world centre start.
+    void land(physics::PhysicsScene& scene, Vec3 start, const physics::CapsuleMove& result);
+    void standStill();
+
     Vec3 m_velocity;
     Vec3 m_fallVelocity;
     CollisionFlags m_flags = CollisionFlags::None;

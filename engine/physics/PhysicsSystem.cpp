@@ -50,4 +50,8 @@ Vec3 PhysicsSystem::gravity() const { return m_scene->gravity(); }
 
 void PhysicsSystem::setGravity(Vec3 gravity) { m_scene->setGravity(gravity); }
 
+int PhysicsSystem::moveHelpers() const { return m_scene->moveHelpers(); }
+
+void PhysicsSystem::setMoveHelpers(int helpers) { m_scene->setMoveHelpers(helpers); }
+
 } // namespace engine

@@ -38,6 +38,11 @@ public:
     std::vector<Collider*> overlapSphere(Vec3 centre, float radius, std::uint32_t layerMask, bool includeTriggers);
     Vec3 gravity() const;
     void setGravity(Vec3 gravity);
+    // Threads besides the stepping one that share out the capsule moves
+    // queued for a step (see CharacterCapsule::queueSimpleMove); up to 3 by
+    // default, as the machine's cores allow.
+    int moveHelpers() const;
+    void setMoveHelpers(int helpers);
 
     // For the components of the physics layer.
     physics::PhysicsScene& scene() { return *m_scene; }

@@ -42,13 +42,15 @@ void installServices(World& world, const WorldSettings& settings) {
 // The order here is the order systems run within each moment of the frame:
 // raw input first, then the registry and the controller library that read
 // it; the physics world before the agents that walk on it; tweens before the
-// animation controllers; the 3D views before the UI drawn over them.
-void installSystems(World& world) {
+// animation controllers; the 3D views before the UI drawn over them. Baked
+// navigation meshes are kept in the data folder, when there is one.
+void installSystems(World& world, const WorldSettings& settings) {
     world.addSystem(std::make_unique<InputSystem>());
     world.addSystem(std::make_unique<VirtualInputSystem>());
     world.addSystem(std::make_unique<ControllerSystem>());
     world.addSystem(std::make_unique<PhysicsSystem>());
-    world.addSystem(std::make_unique<NavigationSystem>());
+    auto& navigation = world.addSystem(std::make_unique<NavigationSystem>());
+    if (!settings.dataFolder.empty()) navigation.cacheFolder = settings.dataFolder / "navmesh-cache";
     world.addSystem(std::make_unique<AudioSystem>());
     world.addSystem(std::make_unique<TweenSystem>());
     world.addSystem(std::make_unique<AnimationSystem>());
@@ -61,7 +63,7 @@ void installSystems(World& world) {
 std::unique_ptr<World> createWorld(const WorldSettings& settings) {
     auto world = std::make_unique<World>(settings);
     installServices(*world, settings);
-    installSystems(*world);
+    installSystems(*world, settings);
     return world;
 }
 

@@ -2,9 +2,12 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/bullet/BroadphaseWalk.h"
 #include "engine/physics/bullet/BulletMath.h"
 #include "engine/physics/bullet/SimObject.h"
 
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
@@ -107,6 +110,50 @@ struct ContactCollector : btCollisionWorld::ContactResultCallback {
     std::vector<Found> contacts;
 };
 
+// Bullet's contact test builds its collision algorithms through the world's
+// dispatcher, one thread at a time; each thread gets a dispatcher of its own.
+struct ThreadDispatch {
+    // A query holds a few algorithms and manifolds at a time; Bullet's
+    // default pools (thousands, set up at once) would cost each thread megabytes.
+    static btDefaultCollisionConstructionInfo smallPools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 32;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 32;
+        return info;
+    }
+
+    btDefaultCollisionConfiguration configuration{smallPools()};
+    btCollisionDispatcher dispatcher{&configuration};
+};
+
+ThreadDispatch& threadDispatch() {
+    thread_local ThreadDispatch dispatch;
+    return dispatch;
+}
+
+// Hands each contact point on to the collector as Bullet's contact test does,
+// with the first object the probe.
+class ProbeResult : public btManifoldResult {
+public:
+    ProbeResult(const btCollisionObjectWrapper* probe, const btCollisionObjectWrapper* other,
+                ContactCollector& collector)
+        : btManifoldResult(probe, other), m_collector(collector) {}
+
+    void addContactPoint(const btVector3& normalOnB, const btVector3& pointInWorld, btScalar depth) override {
+        const bool swapped = m_manifoldPtr && m_manifoldPtr->getBody0() != m_body0Wrap->getCollisionObject();
+        btManifoldPoint point(btVector3(0, 0, 0), btVector3(0, 0, 0), normalOnB, depth);
+        point.m_positionWorldOnB = pointInWorld;
+        const btCollisionObjectWrapper* first = swapped ? m_body1Wrap : m_body0Wrap;
+        const btCollisionObjectWrapper* second = swapped ? m_body0Wrap : m_body1Wrap;
+        const int firstIndex = swapped ? m_index1 : m_index0;
+        const int secondIndex = swapped ? m_index0 : m_index1;
+        m_collector.addSingleResult(point, first, 0, firstIndex, second, 0, secondIndex);
+    }
+
+private:
+    ContactCollector& m_collector;
+};
+
 } // namespace
 
 bool QueryFilter::acceptsObject(const btCollisionObject* object) const {
@@ -125,6 +172,10 @@ Collider* QueryFilter::accept(const btCollisionObject* object, int childIndex) c
     if (matrixLayer >= 0 && !Layers::layersCollide(matrixLayer, layer)) return nullptr;
     if (ignoreHierarchy && owner.transform().isChildOf(ignoreHierarchy->transform())) return nullptr;
     return collider;
+}
+
+const btDbvtBroadphase& PhysicsQueries::broadphase() const {
+    return *static_cast<const btDbvtBroadphase*>(m_world.getBroadphase());
 }
 
 float PhysicsQueries::reach(Vec3 origin, Vec3 direction, float maxDistance, float padding) const {
@@ -155,7 +206,18 @@ std::vector<RaycastHit> PhysicsQueries::rayAll(Vec3 origin, Vec3 direction, floa
     const float length = direction == Vec3::zero() ? 0.0f : reach(origin, direction, maxDistance, 0.0f);
     if (!(length > 0.0f)) return {};
     RayCollector collector(filter, origin, direction, length);
-    m_world.rayTest(toBullet(origin), toBullet(origin + direction * length), collector);
+    btTransform from;
+    btTransform to;
+    from.setIdentity();
+    to.setIdentity();
+    from.setOrigin(toBullet(origin));
+    to.setOrigin(toBullet(origin + direction * length));
+    const btVector3 none(0, 0, 0);
+    walkAlongRay(broadphase(), from.getOrigin(), to.getOrigin(), none, none, [&](btCollisionObject& object) {
+        if (!collector.needsCollision(object.getBroadphaseHandle())) return;
+        btCollisionWorld::rayTestSingle(from, to, &object, object.getCollisionShape(), object.getWorldTransform(),
+                                        collector);
+    });
 
     std::vector<RaycastHit> hits = std::move(collector.hits);
     std::stable_sort(hits.begin(), hits.end(),
@@ -180,8 +242,20 @@ std::optional<RaycastHit> PhysicsQueries::sweep(const btConvexShape& shape, Vec3
                                                 float distance, const QueryFilter& filter, bool ignoreReceding) const {
     if (!(distance > 1e-6f) || direction == Vec3::zero()) return std::nullopt;
     SweepCollector collector(filter, direction, distance, ignoreReceding);
-    m_world.convexSweepTest(&shape, toBullet(origin, rotation), toBullet(origin + direction * distance, rotation),
-                            collector);
+    const btTransform from = toBullet(origin, rotation);
+    const btTransform to = toBullet(origin + direction * distance, rotation);
+    btTransform turned;
+    turned.setIdentity();
+    turned.setRotation(from.getRotation());
+    btVector3 low;
+    btVector3 high;
+    shape.getAabb(turned, low, high);
+    walkAlongRay(broadphase(), from.getOrigin(), to.getOrigin(), low, high, [&](btCollisionObject& object) {
+        if (collector.m_closestHitFraction == btScalar(0) || !collector.needsCollision(object.getBroadphaseHandle()))
+            return;
+        btCollisionWorld::objectQuerySingle(&shape, from, to, &object, object.getCollisionShape(),
+                                            object.getWorldTransform(), collector, btScalar(0));
+    });
     if (!collector.found) return std::nullopt;
     return collector.hit;
 }
@@ -228,10 +302,27 @@ std::vector<Collider*> PhysicsQueries::overlapSphere(Vec3 centre, float radius, 
 std::vector<Penetration> PhysicsQueries::penetrations(const btCollisionObject& object,
                                                       const QueryFilter& filter) const {
     ContactCollector collector(object, filter);
-    m_world.contactTest(const_cast<btCollisionObject*>(&object), collector);
+    btVector3 low;
+    btVector3 high;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+    btCollisionDispatcher& dispatcher = threadDispatch().dispatcher;
+    walkInBox(broadphase(), low, high, [&](btCollisionObject& other) {
+        if (&other == &object || !collector.needsCollision(other.getBroadphaseHandle())) return;
+        const btCollisionObjectWrapper probeWrap(nullptr, object.getCollisionShape(), &object,
+                                                 object.getWorldTransform(), -1, -1);
+        const btCollisionObjectWrapper otherWrap(nullptr, other.getCollisionShape(), &other, other.getWorldTransform(),
+                                                 -1, -1);
+        btCollisionAlgorithm* algorithm =
+            dispatcher.findAlgorithm(&probeWrap, &otherWrap, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+        if (!algorithm) return;
+        ProbeResult result(&probeWrap, &otherWrap, collector);
+        algorithm->processCollision(&probeWrap, &otherWrap, m_world.getDispatchInfo(), &result);
+        algorithm->~btCollisionAlgorithm();
+        dispatcher.freeCollisionAlgorithm(algorithm);
+    });
     std::vector<Penetration> out;
     for (const auto& contact : collector.contacts)
-        if (contact.distance < 0.0f) out.push_back({contact.normal, -contact.distance});
+        if (contact.distance < 0.0f) out.push_back({contact.normal, -contact.distance, contact.collider});
     return out;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // Internal to engine/physics: ray, sweep and overlap queries on the Bullet
-// world, reported in our own types.
+// world, reported in our own types. Rays and sweeps only read the world, so
+// several threads may run them at once while nothing changes it.
 
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
@@ -15,6 +16,7 @@
 class btCollisionObject;
 class btCollisionWorld;
 class btConvexShape;
+struct btDbvtBroadphase;
 
 namespace engine {
 
@@ -42,6 +44,7 @@ struct QueryFilter {
 struct Penetration {
     Vec3 normal; // pushes the object out
     float depth = 0.0f;
+    const Collider* collider = nullptr; // the one sunk into
 };
 
 class PhysicsQueries {
@@ -68,6 +71,8 @@ private:
     // How far along the unit direction the query can find anything, given the
     // box around everything in the world.
     float reach(Vec3 origin, Vec3 direction, float maxDistance, float padding) const;
+
+    const btDbvtBroadphase& broadphase() const;
 
     btCollisionWorld& m_world;
 };

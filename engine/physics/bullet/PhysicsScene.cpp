@@ -1,6 +1,8 @@
 #include "engine/physics/bullet/PhysicsScene.h"
 
+#include "engine/core/WorkerPool.h"
 #include "engine/core/World.h"
+#include "engine/physics/CapsuleMover.h"
 #include "engine/physics/CharacterCapsule.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/RigidBody.h"
@@ -12,6 +14,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <thread>
 
 namespace engine::physics {
 namespace {
@@ -33,6 +36,9 @@ PhysicsScene::PhysicsScene() {
     m_configuration = std::make_unique<btDefaultCollisionConfiguration>();
     m_dispatcher = std::make_unique<FilteringDispatcher>(m_configuration.get());
     m_broadphase = std::make_unique<btDbvtBroadphase>();
+    // Pairs are found once per step instead of at every move of an object:
+    // capsules move many times between steps and only the step reads pairs.
+    m_broadphase->m_deferedcollide = true;
     m_pairFilter = std::make_unique<PairFilter>();
     m_broadphase->getOverlappingPairCache()->setOverlapFilterCallback(m_pairFilter.get());
     m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -190,6 +196,9 @@ void PhysicsScene::removeCapsule(CharacterCapsule& capsule) {
     m_contacts.forget(capsule);
     m_capsuleIndex.erase(it);
     std::erase_if(m_capsules, [&](const auto& owned) { return owned.get() == entry; });
+    std::erase_if(m_queuedMoves, [&](const QueuedMove& queued) { return queued.capsule == &capsule; });
+    for (std::size_t i = 0; i < m_queuedMoves.size(); ++i)
+        m_capsuleIndex.at(m_queuedMoves[i].capsule)->queuedMove = static_cast<int>(i);
 }
 
 void PhysicsScene::addWheel(WheelCollider& wheel) {
@@ -232,6 +241,7 @@ void PhysicsScene::step(World& world, float dt) {
     m_step = dt;
     checkColliders();
     refresh();
+    runQueuedMoves(dt);
     pushPoses();
     m_world->stepSimulation(dt, 0, dt);
     pullPoses();
@@ -280,7 +290,8 @@ void PhysicsScene::pushPoses() {
         lone->rotation = rotation;
         lone->object->setWorldTransform(toBullet(position, rotation));
         m_world->updateSingleAabb(lone->object.get());
-        wakeTouching(*m_dispatcher, *lone->object);
+        // Nothing rests on a trigger.
+        if (!lone->sim.trigger) wakeTouching(*m_dispatcher, *lone->object);
     }
     for (auto& entry : m_capsules) {
         const Vec3 centre = entry->capsule->worldCenter();
@@ -503,11 +514,89 @@ void PhysicsScene::placeCapsule(CharacterCapsule& capsule, Vec3 centre) {
     m_world->updateSingleAabb(entry.object.get());
 }
 
-std::vector<Penetration> PhysicsScene::capsulePenetrations(const CharacterCapsule& capsule,
+void PhysicsScene::fitCapsuleShape(CharacterCapsule& capsule) {
+    auto it = m_capsuleIndex.find(&capsule);
+    if (it == m_capsuleIndex.end()) return;
+    CapsuleEntry& entry = *it->second;
+    if (capsule.radius != entry.builtRadius || capsule.height != entry.builtHeight) rebuildCapsuleShape(entry);
+}
+
+void PhysicsScene::queueMove(CharacterCapsule& capsule, Vec3 velocity) {
+    auto it = m_capsuleIndex.find(&capsule);
+    if (it == m_capsuleIndex.end()) return;
+    CapsuleEntry& entry = *it->second;
+    if (entry.queuedMove >= 0) {
+        m_queuedMoves[static_cast<std::size_t>(entry.queuedMove)].velocity = velocity;
+        return;
+    }
+    entry.queuedMove = static_cast<int>(m_queuedMoves.size());
+    m_queuedMoves.push_back({&capsule, velocity});
+}
+
+// A few: the moves of a step are short, and the machine has other work.
+int PhysicsScene::defaultMoveHelpers() {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 0, 3);
+}
+
+void PhysicsScene::setMoveHelpers(int helpers) {
+    helpers = std::max(helpers, 0);
+    if (helpers == m_moveHelpers) return;
+    m_moveHelpers = helpers;
+    m_workers.reset();
+}
+
+// Falls one by one, the recoveries and slides all at once against the world
+// as it stands, then every capsule lands in the order it was queued.
+void PhysicsScene::runQueuedMoves(float dt) {
+    if (m_queuedMoves.empty()) return;
+    const std::vector<QueuedMove> moves = std::move(m_queuedMoves);
+    m_queuedMoves.clear();
+    for (const QueuedMove& move : moves) m_capsuleIndex.at(move.capsule)->queuedMove = -1;
+    struct Plan {
+        Vec3 start;
+        Vec3 displacement;
+        bool grounded = false;
+        CapsuleMove result;
+    };
+    std::vector<Plan> plans(moves.size());
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        CharacterCapsule& capsule = *moves[i].capsule;
+        Plan& plan = plans[i];
+        plan.displacement = capsule.simpleDisplacement(moves[i].velocity, m_gravity, dt);
+        plan.start = capsule.worldCenter();
+        plan.grounded = capsule.isGrounded();
+        fitCapsuleShape(capsule);
+    }
+    auto slide = [&](std::size_t i) {
+        Plan& plan = plans[i];
+        if (plan.displacement == Vec3::zero()) return;
+        const CapsuleMover mover(*this, *moves[i].capsule, plan.grounded);
+        plan.result = mover.slide(mover.recover(plan.start), plan.displacement);
+    };
+    if (m_moveHelpers > 0) {
+        if (!m_workers) m_workers = std::make_unique<WorkerPool>(m_moveHelpers);
+        m_workers->run(plans.size(), slide);
+    } else {
+        for (std::size_t i = 0; i < plans.size(); ++i) slide(i);
+    }
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        CharacterCapsule& capsule = *moves[i].capsule;
+        if (plans[i].displacement == Vec3::zero())
+            capsule.standStill();
+        else
+            capsule.land(*this, plans[i].start, plans[i].result);
+    }
+}
+
+std::vector<Penetration> PhysicsScene::capsulePenetrations(const CharacterCapsule& capsule, Vec3 centre,
                                                            const QueryFilter& filter) const {
     auto it = m_capsuleIndex.find(&capsule);
     if (it == m_capsuleIndex.end()) return {};
-    return m_queries->penetrations(*it->second->object, filter);
+    btCollisionObject probe;
+    probe.setCollisionShape(it->second->shape.get());
+    probe.setWorldTransform(toBullet(centre, Quat::identity()));
+    return m_queries->penetrations(probe, filter);
 }
 
 std::optional<WheelState> PhysicsScene::wheelState(const WheelCollider& wheel) const {

@@ -31,6 +31,7 @@ class Component;
 class RigidBody;
 class SceneObject;
 class WheelCollider;
+class WorkerPool;
 class World;
 enum class ForceMode;
 
@@ -104,12 +105,22 @@ public:
     std::optional<Bounds> colliderBounds(const Collider& collider);
 
     // Character capsules. placeCapsule puts the capsule's collision object
-    // at a centre (rebuilding its shape when radius or height changed).
+    // at a centre; fitCapsuleShape rebuilds its shape when radius or height
+    // changed, which a move does first.
     bool simulated(const CharacterCapsule& capsule) const;
     const SimObject* capsuleObject(const CharacterCapsule& capsule) const;
     const btConvexShape* capsuleShape(const CharacterCapsule& capsule) const;
     void placeCapsule(CharacterCapsule& capsule, Vec3 centre);
-    std::vector<Penetration> capsulePenetrations(const CharacterCapsule& capsule, const QueryFilter& filter) const;
+    void fitCapsuleShape(CharacterCapsule& capsule);
+    // A simple move made at the start of the next step (see
+    // CharacterCapsule::queueSimpleMove).
+    void queueMove(CharacterCapsule& capsule, Vec3 velocity);
+    // Helper threads for the queued moves; 0 makes them on the stepping thread.
+    int moveHelpers() const { return m_moveHelpers; }
+    void setMoveHelpers(int helpers);
+    // Where the capsule would sink into others with its centre at centre.
+    std::vector<Penetration> capsulePenetrations(const CharacterCapsule& capsule, Vec3 centre,
+                                                 const QueryFilter& filter) const;
 
     std::optional<WheelState> wheelState(const WheelCollider& wheel) const;
     bool jointConnected(const CharacterJoint& joint) const;
@@ -128,6 +139,8 @@ private:
     void connectJoints();
     void disconnectJoints(const BodyEntry& body);
     void syncVehicles();
+    static int defaultMoveHelpers();
+    void runQueuedMoves(float dt);
     void pushPoses();
     void pullPoses();
     Vec3 velocityOf(const Collider& collider) const;
@@ -157,6 +170,14 @@ private:
     std::unordered_map<const CharacterCapsule*, CapsuleEntry*> m_capsuleIndex;
     std::vector<BodyEntry*> m_pullOrder; // parents before children
     ContactTracker m_contacts;
+
+    struct QueuedMove {
+        CharacterCapsule* capsule;
+        Vec3 velocity;
+    };
+    std::vector<QueuedMove> m_queuedMoves;
+    int m_moveHelpers = defaultMoveHelpers();
+    std::unique_ptr<WorkerPool> m_workers;
 };
 
 } // namespace physics

@@ -106,6 +106,7 @@ struct CapsuleEntry {
     float builtRadius = -1.0f;
     float builtHeight = -1.0f;
     Vec3 lastCentre;
+    int queuedMove = -1; // where its move waits for the step
 };
 
 struct WheelEntry {

@@ -1,11 +1,15 @@
+#include "../platform/TempFolder.h"
 #include "NavFixture.h"
 
 #include "engine/math/Math.h"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace veradell::test {
 
@@ -147,6 +151,134 @@ TEST_F(NavigationSystemTest, crowdGrowsBeyondItsFirstSizeWithoutLosingAgents) {
     int arrived = 0;
     for (NavAgent* a : agents) arrived += a->remainingDistance() < 1.0f ? 1 : 0;
     EXPECT_GT(arrived, 90);
+}
+
+// A wall across the floor with a gap at its far end, and a walled-in pocket.
+TEST_F(NavigationSystemTest, findPathGoesRoundWallsAndIsEmptyWithoutARoute) {
+    floor(-10, 10, -10, 10);
+    block(-0.5f, 0.5f, -10, 6); // gap from z = 6 to 10
+    block(5, 9, -9, -8.5f);     // pocket walls round x 6..8, z -8.5..-6.5
+    block(5, 9, -6.5f, -6);
+    block(5, 5.5f, -8.5f, -6.5f);
+    block(8.5f, 9, -8.5f, -6.5f);
+    bake();
+    ASSERT_TRUE(nav.samplePosition({7, 0, -7.5f}, 0.3f)) << "the pocket has a floor of its own";
+    struct Case {
+        const char* what;
+        Vec3 from;
+        Vec3 to;
+        bool found;
+    };
+    const Case cases[] = {
+        {"open floor, straight", {-6, 0, -4}, {-3, 0, 3}, true},
+        {"round the end of the wall", {-4, 0, 0}, {4, 0, 0}, true},
+        {"into the pocket", {-4, 0, 0}, {7, 0, -7.5f}, false},
+        {"from off the mesh", {-4, 5, 0}, {4, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Vec3> path = nav.findPath(c.from, c.to);
+        if (!c.found) {
+            EXPECT_TRUE(path.empty());
+            continue;
+        }
+        ASSERT_GE(path.size(), 2u);
+        EXPECT_LT(flatDistance(path.front(), c.from), 0.1f);
+        EXPECT_LT(flatDistance(path.back(), c.to), 0.1f);
+        float furthestZ = -10.0f;
+        for (const Vec3& corner : path) furthestZ = std::max(furthestZ, corner.z);
+        if (c.from.x < 0 && c.to.x > 0) {
+            EXPECT_GT(furthestZ, 6.0f) << "went through the gap";
+        } else {
+            EXPECT_EQ(path.size(), 2u);
+        }
+    }
+}
+
+class NavMeshCacheTest : public NavFixture {
+protected:
+    NavMeshCacheTest() : cache("navcache") { nav.cacheFolder = cache.path(); }
+
+    // Bakes and tells whether the mesh came from the cache.
+    bool bakeFromCache() {
+        world.log().clear();
+        bake();
+        EXPECT_TRUE(nav.hasMesh());
+        return world.log().contains("Navigation mesh read from the cache");
+    }
+
+    std::vector<std::filesystem::path> files() const {
+        std::vector<std::filesystem::path> out;
+        for (const auto& entry : std::filesystem::directory_iterator(cache.path())) out.push_back(entry.path());
+        return out;
+    }
+
+    TempFolder cache;
+};
+
+TEST_F(NavMeshCacheTest, anUnchangedSceneReadsItsMeshBackAndAChangedOneBakesAgain) {
+    floor(-10, 10, -10, 10);
+    block(-1, 1, -10, 8);
+    EXPECT_FALSE(bakeFromCache());
+    const int polygons = nav.polygonCount();
+    const std::vector<Vec3> baked = nav.findPath({-4, 0, 0}, {4, 0, 0});
+    ASSERT_EQ(files().size(), 1u);
+
+    EXPECT_TRUE(bakeFromCache());
+    EXPECT_EQ(nav.polygonCount(), polygons);
+    EXPECT_EQ(nav.findPath({-4, 0, 0}, {4, 0, 0}), baked);
+
+    boxes[1].size.z += 0.01f; // the wall a centimetre longer
+    EXPECT_FALSE(bakeFromCache());
+    EXPECT_TRUE(bakeFromCache());
+    nav.settings.cellSize = 0.25f;
+    EXPECT_FALSE(bakeFromCache());
+    EXPECT_EQ(files().size(), 3u);
+}
+
+// Many small tiles, baked on one thread and on four: the saved meshes match byte for byte.
+TEST_F(NavMeshCacheTest, theMeshIsTheSameWhateverTheNumberOfBakeThreads) {
+    floor(-30, 30, -30, 30);
+    for (int i = 0; i < 12; ++i) block(-28.0f + 4.5f * i, -26.5f + 4.5f * i, -20.0f + 3.0f * (i % 5), 10.0f);
+    nav.settings.tileSize = 32;
+    std::vector<std::string> saved;
+    for (int helpers : {0, 3}) {
+        nav.settings.bakeHelpers = helpers;
+        EXPECT_FALSE(bakeFromCache());
+        ASSERT_EQ(files().size(), 1u);
+        saved.push_back(TempFolder::read(files().at(0)));
+        std::filesystem::remove(files().at(0));
+    }
+    EXPECT_GT(nav.polygonCount(), 50);
+    EXPECT_EQ(saved[0], saved[1]);
+}
+
+TEST_F(NavMeshCacheTest, aDamagedFileIsIgnoredAndWrittenAnew) {
+    floor(-10, 10, -10, 10);
+    block(-1, 1, -10, 8);
+    bake();
+    const std::filesystem::path file = files().at(0);
+    const std::string sound = TempFolder::read(file);
+    struct Case {
+        const char* what;
+        std::string content;
+    };
+    std::string flipped = sound;
+    flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x10);
+    const Case cases[] = {
+        {"empty", ""},
+        {"one byte short", sound.substr(0, sound.size() - 1)},
+        {"one byte too many", sound + "x"},
+        {"a byte changed", flipped},
+        {"only its header", sound.substr(0, 40)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.content;
+        EXPECT_FALSE(bakeFromCache());
+        EXPECT_EQ(TempFolder::read(file), sound);
+        EXPECT_TRUE(bakeFromCache());
+    }
 }
 
 } // namespace

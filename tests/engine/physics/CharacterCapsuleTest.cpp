@@ -3,6 +3,7 @@
 #include "engine/physics/Physics.h"
 
 #include <cmath>
+#include <vector>
 
 namespace veradell::test {
 
@@ -179,6 +180,104 @@ TEST_F(CharacterCapsuleTest, walkingOffALedgeLeavesTheGroundAndFalls) {
     walk(player, {0.0f, 0.0f, 2.0f}, 50);
     EXPECT_TRUE(player.isGrounded());
     EXPECT_NEAR(player.transform().position().y, player.skinWidth, 0.02f);
+}
+
+// A capsule (radius 0.5) standing at x on a floor 1 m thick, by or in a box
+// over x = 0..4 (before its turn about the vertical through x = 2) whose top
+// is at 2.5. The way out of the box along the floor is the shortest while
+// the capsule's core is outside it; once the core is in, the capsule goes up
+// onto the top, never out through the floor.
+TEST_F(CharacterCapsuleTest, aCapsulePlacedInsideASolidGoesUpOntoItAndNeverOutOfTheWorld) {
+    struct Case {
+        const char* what;
+        float x;
+        Vec3 boxSize;
+        float boxTurn;
+        float feetY;
+        float feetX;
+    };
+    const Case cases[] = {
+        {"overlapping the side, core just outside", -0.05f, {4.0f, 2.5f, 8.0f}, 0.0f, 0.08f, -0.5f},
+        {"core just inside the side", 0.05f, {4.0f, 2.5f, 8.0f}, 0.0f, 2.5f, 0.05f},
+        {"deep in a wide low box, where down is shortest", 2.0f, {4.0f, 2.5f, 8.0f}, 0.0f, 2.5f, 2.0f},
+        {"deep in a narrow tall box", 2.0f, {4.0f, 6.0f, 1.2f}, 0.0f, 6.0f, 2.0f},
+        {"deep in a turned box", 2.0f, {4.0f, 2.5f, 8.0f}, 40.0f, 2.5f, 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        box("Floor", {0.0f, -0.5f, 0.0f}, {60.0f, 1.0f, 60.0f});
+        box("Block", {2.0f, c.boxSize.y * 0.5f, 0.0f}, c.boxSize, Quat::euler(0.0f, c.boxTurn, 0.0f));
+        CharacterCapsule& player = capsule("Player", {c.x, 0.08f, 0.0f});
+        step();
+        float lowest = player.transform().position().y;
+        for (int i = 0; i < 50; ++i) {
+            player.simpleMove(Vec3::zero());
+            step();
+            lowest = std::min(lowest, player.transform().position().y);
+        }
+        const Vec3 feet = player.transform().position();
+        EXPECT_GE(lowest, 0.0f);
+        EXPECT_NEAR(feet.y, c.feetY, 0.03f);
+        EXPECT_NEAR(feet.x, c.feetX, 0.03f);
+        EXPECT_TRUE(player.isGrounded());
+        for (SceneObject* root : world.roots()) world.destroy(*root);
+        step();
+    }
+}
+
+TEST_F(CharacterCapsuleTest, aQueuedMoveIsMadeInTheStepAndTheLastQueuedVelocityCounts) {
+    ground();
+    CharacterCapsule& walker = capsule("Walker", {0.0f, 0.0f, 0.0f});
+    CharacterCapsule& dropped = capsule("Dropped", {5.0f, 0.0f, 0.0f});
+    walk(walker, Vec3::zero(), 5);
+    walker.queueSimpleMove({0.0f, 0.0f, 9.0f});
+    walker.queueSimpleMove({0.0f, 0.0f, 2.0f});
+    dropped.queueSimpleMove({0.0f, 0.0f, 2.0f});
+    dropped.setEnabled(false);
+    EXPECT_EQ(walker.transform().position().z, 0.0f) << "nothing moves before the step";
+    step();
+    EXPECT_NEAR(walker.transform().position().z, 2.0f * kDt, 1e-4f);
+    EXPECT_NEAR(walker.velocity().z, 2.0f, 1e-3f);
+    EXPECT_TRUE(walker.isGrounded());
+    EXPECT_EQ(dropped.transform().position(), Vec3(5.0f, 0.0f, 0.0f));
+    step();
+    EXPECT_NEAR(walker.transform().position().z, 2.0f * kDt, 1e-4f) << "a queued move is made once";
+}
+
+// Twenty capsules in a ring walk to its middle, where a block stands, and
+// jam there against it and each other, queued for every step.
+TEST_F(CharacterCapsuleTest, queuedMovesRepeatExactlyWhateverTheNumberOfHelperThreads) {
+    auto run = [&](int helpers) {
+        physics().setMoveHelpers(helpers);
+        ground();
+        box("Block", {0.0f, 1.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
+        std::vector<CharacterCapsule*> walkers;
+        for (int i = 0; i < 20; ++i) {
+            const Quat turn = Quat::euler(0.0f, static_cast<float>(i) * 18.0f, 0.0f);
+            walkers.push_back(&capsule("Walker", turn * Vec3(0.0f, 0.0f, 6.0f)));
+        }
+        std::vector<Vec3> starts;
+        for (CharacterCapsule* walker : walkers) starts.push_back(walker->transform().position());
+        for (int frame = 0; frame < 150; ++frame) {
+            for (std::size_t i = 0; i < walkers.size(); ++i) walkers[i]->queueSimpleMove(starts[i] * -0.5f);
+            step();
+        }
+        std::vector<Vec3> ends;
+        for (std::size_t i = 0; i < walkers.size(); ++i) {
+            ends.push_back(walkers[i]->transform().position());
+            EXPECT_GT(Vec3::distance(ends.back(), starts[i]), 2.5f) << "reached the crowd round the block";
+            EXPECT_TRUE(walkers[i]->isGrounded());
+        }
+        for (SceneObject* root : world.roots()) world.destroy(*root);
+        step();
+        return ends;
+    };
+    const std::vector<Vec3> alone = run(0);
+    for (int helpers : {1, 3}) {
+        SCOPED_TRACE(helpers);
+        const std::vector<Vec3> shared = run(helpers);
+        for (std::size_t i = 0; i < alone.size(); ++i) EXPECT_EQ(shared[i], alone[i]) << i;
+    }
 }
 
 TEST_F(CharacterCapsuleTest, aDisabledCapsuleNeitherMovesNorBlocks) {

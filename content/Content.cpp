@@ -2,6 +2,7 @@
 
 #include "content/Playground.h"
 #include "content/Scenes.h"
+#include "content/Wardrobe.h"
 
 namespace content {
 
@@ -10,6 +11,7 @@ void registerScenes(engine::World& world) {
     defineLanguageSelection(world);
     defineVeradellDia(world);
     definePlayground(world);
+    defineWardrobe(world);
 }
 
 std::string startScene() { return kLogoScene; }

@@ -2,6 +2,7 @@
 
 #include "engine/assets/AnimationClip.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/kits/Models.h"
 
 #include <string>
@@ -21,6 +22,15 @@ engine::AnimatorGraphBuilder::StateBuilder clipState(engine::AnimatorGraphBuilde
     std::shared_ptr<const engine::AnimationClip> found = humanoidClip(clip);
     if (found) return graph.state(std::string(state), std::move(found));
     return graph.state(std::string(state), fallbackSeconds);
+}
+
+engine::Transform* findBelow(engine::Transform& root, std::string_view name) {
+    for (std::size_t i = 0; i < root.childCount(); ++i) {
+        engine::Transform& child = *root.child(i);
+        if (child.object().name() == name) return &child;
+        if (engine::Transform* found = findBelow(child, name)) return found;
+    }
+    return nullptr;
 }
 
 engine::SceneObject* buildModel(std::string_view file, engine::Transform& parent) {

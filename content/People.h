@@ -25,6 +25,9 @@ std::shared_ptr<const engine::AnimationClip> humanoidClip(std::string_view name)
 engine::AnimatorGraphBuilder::StateBuilder clipState(engine::AnimatorGraphBuilder& graph, std::string_view state,
                                                      std::string_view clip, float fallbackSeconds);
 
+// The first object named `name` below `root`, depth first; null when none is.
+engine::Transform* findBelow(engine::Transform& root, std::string_view name);
+
 // A body ("models/girl.glb") or an outfit built under `parent`; null when the
 // file is missing or damaged.
 engine::SceneObject* buildModel(std::string_view file, engine::Transform& parent);

@@ -10,6 +10,7 @@ void registerScenes(engine::World& world) {
     defineLanguageSelection(world);
     defineVeradellDia(world);
     definePlayground(world);
+    defineRenderCrowd(world);
 }
 
 std::string startScene() { return kLogoScene; }

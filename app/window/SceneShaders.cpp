@@ -169,8 +169,10 @@ uniform vec3 uBelow;
 in vec3 vDirection;
 out vec4 fragColor;
 void main() {
+    // Eased both ways from the horizon, so that no bright seam runs along it.
     float height = normalize(vDirection).y;
-    vec3 sky = height >= 0.0 ? mix(uHorizon, uZenith, sqrt(height)) : mix(uHorizon, uBelow, min(-height * 4.0, 1.0));
+    vec3 sky = height >= 0.0 ? mix(uHorizon, uZenith, 1.0 - pow(1.0 - height, 3.0))
+                             : mix(uHorizon, uBelow, smoothstep(0.0, 0.5, -height));
     fragColor = vec4(sky, 1.0);
 }
 )";

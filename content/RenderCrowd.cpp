@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
 #include <cmath>
@@ -15,8 +16,9 @@
 #include <string>
 #include <vector>
 
-// A crowd of sixty skinned figures swaying on a lit, shadowed ground: the
-// window renderer's skinning and shadow load, for looking and for timing.
+// A crowd of sixty skinned figures swaying on a lit, shadowed ground before a
+// banner whose texture slides: the window renderer's skinning, texture and
+// shadow load, for looking and for timing.
 namespace content {
 
 using engine::Quat;
@@ -34,6 +36,17 @@ public:
         for (std::size_t i = 1; i < bones.size(); ++i)
             if (engine::Transform* bone = bones[i].get())
                 bone->setLocalRotation(Quat::euler(std::sin(t * 0.7f) * 5.0f, 0.0f, std::sin(t) * 9.0f));
+    }
+};
+
+// Moves a material's main texture along, as water and signs do.
+class ScrollTexture : public engine::ComponentOf<ScrollTexture> {
+public:
+    std::shared_ptr<engine::Material> material;
+    engine::Vec2 speed; // texture widths and heights a second
+
+    void onFrame() override {
+        if (material) material->setMainTextureOffset(material->mainTextureOffset() + speed * engine::Time::delta());
     }
 };
 
@@ -83,18 +96,33 @@ std::shared_ptr<engine::Mesh> figureMesh() {
     return mesh;
 }
 
-// Light and dark bands, so that the texture shows on every box.
-std::shared_ptr<engine::Texture2D> stripes() {
+// A square picture, `cells` a side, of light and dark cells: bands when
+// `checkered` is false.
+std::shared_ptr<engine::Texture2D> pattern(const char* name, int cells, bool checkered) {
     auto texture = std::make_shared<engine::Texture2D>();
-    texture->name = "CrowdStripes";
-    texture->width = 4;
-    texture->height = 4;
-    for (int y = 0; y < texture->height; ++y)
-        for (int x = 0; x < texture->width; ++x) {
-            const std::uint8_t shade = y % 2 == 0 ? 255 : 170;
+    texture->name = name;
+    texture->width = cells;
+    texture->height = cells;
+    for (int y = 0; y < cells; ++y)
+        for (int x = 0; x < cells; ++x) {
+            const bool light = (checkered ? x + y : y) % 2 == 0;
+            const std::uint8_t shade = light ? 255 : 150;
             texture->rgba.insert(texture->rgba.end(), {shade, shade, shade, 255});
         }
     return texture;
+}
+
+// A wall behind the crowd whose checks slide sideways.
+void buildBanner(engine::World& world) {
+    SceneObject& banner = world.createObject("Banner");
+    banner.transform().setPosition({0.0f, 1.5f, 13.0f});
+    banner.transform().setLocalScale({16.0f, 3.0f, 0.2f});
+    engine::MeshRenderer& renderer = paint(banner, "box", engine::Color{0.3f, 0.45f, 0.9f, 1.0f});
+    const std::shared_ptr<engine::Material> material = renderer.material();
+    material->setMainTexture(pattern("BannerChecks", 8, true));
+    auto& scroll = banner.addComponent<ScrollTexture>();
+    scroll.material = material;
+    scroll.speed = {0.25f, 0.0f};
 }
 
 void buildFigure(engine::World& world, const std::shared_ptr<engine::Mesh>& mesh,
@@ -132,11 +160,13 @@ void buildRenderCrowd(engine::World& world) {
     lens.transform().setRotation(Quat::lookRotation(Vec3{0.0f, 1.0f, 5.0f} - Vec3{0.0f, 6.0f, -9.0f}));
     lens.addComponent<engine::Camera>().farClip = 200.0f;
 
+    buildBanner(world);
+
     const std::shared_ptr<engine::Mesh> mesh = figureMesh();
     auto material = std::make_shared<engine::Material>();
     material->name = "CrowdCloth";
     material->setColor({0.9f, 0.5f, 0.3f, 1.0f});
-    material->setMainTexture(stripes());
+    material->setMainTexture(pattern("CrowdStripes", 4, false));
     for (int row = 0; row < kRows; ++row)
         for (int column = 0; column < kColumns; ++column) {
             const Vec3 feet{(static_cast<float>(column) - 4.5f) * 1.4f, 0.0f, static_cast<float>(row) * 2.0f};

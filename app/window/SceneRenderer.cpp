@@ -165,13 +165,13 @@ void SceneRenderer::draw(const engine::RenderSystem& render, int width, int heig
 void SceneRenderer::drawCamera(const engine::RenderSystem& render, const engine::Camera& camera,
                                const std::vector<engine::Renderer*>& seen, int width, int height) {
     ++m_pass.id;
-    m_current = nullptr;
     const std::vector<engine::Light*> lights = render.lights();
     const engine::Light* sun = shadowingSun(lights);
     m_pass.shadows = 0;
     if (sun && !drawShadows(render, camera, *sun)) sun = nullptr;
     gatherLights(lights, sun);
     m_pass.viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    m_current = nullptr;
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);

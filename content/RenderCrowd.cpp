@@ -17,8 +17,9 @@
 #include <vector>
 
 // A crowd of sixty skinned figures swaying on a lit, shadowed ground before a
-// banner whose texture slides: the window renderer's skinning, texture and
-// shadow load, for looking and for timing.
+// banner whose texture slides, between a cut-out fence and a glass pane: the
+// window renderer's skinning, texture, blending and shadow load, for looking
+// and for timing.
 namespace content {
 
 using engine::Quat;
@@ -112,6 +113,25 @@ std::shared_ptr<engine::Texture2D> pattern(const char* name, int cells, bool che
     return texture;
 }
 
+// Beside the crowd: a lattice fence (cut out of a texture, seen from both
+// sides) and a pane of tinted glass, the surfaces that are not plain.
+void buildScreens(engine::World& world) {
+    SceneObject& fence = world.createObject("Fence");
+    fence.transform().setPosition({-8.0f, 1.0f, 2.0f});
+    fence.transform().setRotation(Quat::euler(-90.0f, 25.0f, 0.0f));
+    fence.transform().setLocalScale({4.0f, 1.0f, 2.0f});
+    const std::shared_ptr<engine::Material> lattice =
+        paint(fence, "grid", engine::Color{0.55f, 0.4f, 0.25f, 1.0f}).material();
+    std::shared_ptr<engine::Texture2D> holes = pattern("FenceHoles", 8, true);
+    for (std::size_t i = 0; i < holes->rgba.size(); i += 4) holes->rgba[i + 3] = holes->rgba[i] == 255 ? 255 : 0;
+    lattice->setMainTexture(holes);
+    lattice->enableKeyword("_ALPHATEST_ON");
+    lattice->enableKeyword("_TWO_SIDED");
+
+    block(world, "Glass", {7.5f, 1.0f, 1.0f}, {3.0f, 2.0f, 0.1f}, engine::Color{0.6f, 0.85f, 1.0f, 0.35f},
+          Quat::euler(0.0f, -30.0f, 0.0f));
+}
+
 // A wall behind the crowd whose checks slide sideways.
 void buildBanner(engine::World& world) {
     SceneObject& banner = world.createObject("Banner");
@@ -161,6 +181,7 @@ void buildRenderCrowd(engine::World& world) {
     lens.addComponent<engine::Camera>().farClip = 200.0f;
 
     buildBanner(world);
+    buildScreens(world);
 
     const std::shared_ptr<engine::Mesh> mesh = figureMesh();
     auto material = std::make_shared<engine::Material>();

@@ -3,16 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace engine {
-class Material;
-}
-
 namespace app {
-
-// See-through materials: "_Color" alpha under one, the "_ALPHABLEND_ON"
-// keyword, or a shader named "Transparent" or "Fade". They are drawn after
-// the opaque ones and write no depth. A missing material draws opaque.
-bool drawsBlended(const engine::Material* material);
 
 // Farthest first (by each item's `distance` from the camera), so nearer
 // see-through surfaces blend over farther ones; equal distances keep their order.

@@ -2,6 +2,7 @@
 
 #include "app/window/BonePalette.h"
 #include "app/window/DrawOrder.h"
+#include "app/window/MaterialKind.h"
 #include "app/window/ShadowBox.h"
 #include "engine/assets/Mesh.h"
 #include "engine/core/Log.h"
@@ -109,16 +110,6 @@ const engine::Light* shadowingSun(const std::vector<engine::Light*>& lights) {
 
 std::uint32_t layerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
 
-// Rows flipped so that GL's first row, at v = 0, is the picture's bottom.
-std::vector<std::uint8_t> bottomUp(const engine::Texture2D& texture) {
-    const std::size_t row = static_cast<std::size_t>(texture.width) * 4;
-    std::vector<std::uint8_t> out(texture.rgba.size());
-    for (std::size_t y = 0; y < static_cast<std::size_t>(texture.height); ++y)
-        std::copy_n(texture.rgba.begin() + static_cast<std::ptrdiff_t>(row * y), row,
-                    out.begin() + static_cast<std::ptrdiff_t>(row * (texture.height - 1 - y)));
-    return out;
-}
-
 } // namespace
 
 SceneRenderer::SceneRenderer() {
@@ -194,8 +185,7 @@ void SceneRenderer::drawCamera(const engine::RenderSystem& render, const engine:
     for (engine::Renderer* renderer : seen) {
         if (renderer->shadowCastingMode == engine::ShadowCastingMode::ShadowsOnly) continue;
         Item item;
-        if (!makeItem(*renderer, eye, item)) continue;
-        (drawsBlended(renderer->sharedMaterial().get()) ? seeThrough : opaque).push_back(item);
+        if (makeItem(*renderer, eye, item)) (item.blended ? seeThrough : opaque).push_back(item);
     }
     sortBackToFront(seeThrough);
 
@@ -237,9 +227,9 @@ bool SceneRenderer::drawShadows(const engine::RenderSystem& render, const engine
     for (engine::Renderer* renderer : render.renderers()) {
         if (renderer->shadowCastingMode == engine::ShadowCastingMode::Off || !renderer->hasGeometry()) continue;
         if (!(camera.cullingMask & layerBit(renderer->object().layer()))) continue;
-        if (drawsBlended(renderer->sharedMaterial().get()) || !reach.intersects(renderer->bounds())) continue;
+        if (!reach.intersects(renderer->bounds())) continue;
         Item item;
-        if (makeItem(*renderer, eye, item)) casters.push_back(item);
+        if (makeItem(*renderer, eye, item) && !item.blended) casters.push_back(item);
     }
 
     if (!m_shadowMap.begin(settings.resolution)) {
@@ -252,19 +242,17 @@ bool SceneRenderer::drawShadows(const engine::RenderSystem& render, const engine
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
-    // The back faces cast: the lit fronts then sit clear of their own shadow.
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_FRONT);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    for (std::size_t skinned = 0; skinned < m_depthPrograms.size(); ++skinned) {
-        std::unique_ptr<DepthProgram>& program = m_depthPrograms[skinned];
-        if (!program) program = std::make_unique<DepthProgram>(skinned == 1);
+    glActiveTexture(GL_TEXTURE0 + kMainTextureUnit);
+    for (std::size_t kind = 0; kind < m_depthPrograms.size(); ++kind) {
+        std::unique_ptr<DepthProgram>& program = m_depthPrograms[kind];
+        if (!program) program = std::make_unique<DepthProgram>((kind & 1) != 0, (kind & 2) != 0);
         glUseProgram(program->id);
         glUniformMatrix4fv(program->viewProjection, 1, GL_FALSE, box.m);
     }
+    // The back faces cast: the lit fronts then sit clear of their own shadow.
     for (const Item& item : casters) drawDepth(item);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glCullFace(GL_BACK);
     m_shadowMap.setSmooth(settings.filter == ShadowFilter::Soft);
 
     // Clip space −1..1 to the map's 0..1 texture coordinates and depth.
@@ -369,6 +357,11 @@ bool SceneRenderer::makeItem(engine::Renderer& renderer, engine::Vec3 eye, Item&
         }
     }
     const std::shared_ptr<engine::Material> material = renderer.sharedMaterial();
+    const MaterialKind kind = materialKind(material.get());
+    item.blended = kind.blended;
+    item.cutout = kind.cutout;
+    item.cutoff = kind.cutoff;
+    item.twoSided = kind.twoSided;
     const engine::Color c = material ? material->color() : engine::Color::white();
     std::copy_n(std::array<float, 4>{c.r, c.g, c.b, c.a}.begin(), 4, item.color);
     item.texture = material ? gpuTexture(material->mainTexture()) : m_whiteTexture;
@@ -378,12 +371,13 @@ bool SceneRenderer::makeItem(engine::Renderer& renderer, engine::Vec3 eye, Item&
     return true;
 }
 
-const SurfaceProgram& SceneRenderer::useSurfaceProgram(bool skinned) {
+const SurfaceProgram& SceneRenderer::useSurfaceProgram(const Item& item) {
     const Pass& p = m_pass;
-    const std::size_t index =
-        static_cast<std::size_t>(p.localLights + (kMaxLocalLights + 1) * ((skinned ? 1 : 0) + 2 * p.shadows));
-    std::unique_ptr<SurfaceProgram>& slot = m_surfacePrograms[index];
-    if (!slot) slot = std::make_unique<SurfaceProgram>(SceneProgramKind{p.localLights, skinned, p.shadows});
+    const SceneProgramKind kind{p.localLights, item.boneCount > 0, item.cutout, p.shadows};
+    const int variant = (kind.skinned ? 1 : 0) + (kind.cutout ? 2 : 0) + 4 * kind.shadows;
+    std::unique_ptr<SurfaceProgram>& slot =
+        m_surfacePrograms[static_cast<std::size_t>(kind.localLights + (kMaxLocalLights + 1) * variant)];
+    if (!slot) slot = std::make_unique<SurfaceProgram>(kind);
     const SurfaceProgram& program = *slot;
     if (m_current == &program) return program;
     m_current = &program;
@@ -414,8 +408,8 @@ const SurfaceProgram& SceneRenderer::useSurfaceProgram(bool skinned) {
 }
 
 void SceneRenderer::drawItem(const Item& item) {
-    const SurfaceProgram& program = useSurfaceProgram(item.boneCount > 0);
-    glFrontFace(item.mirrored ? GL_CCW : GL_CW);
+    const SurfaceProgram& program = useSurfaceProgram(item);
+    setCulling(item, GL_BACK);
     if (item.boneCount > 0) {
         glUniformMatrix4fv(program.bones, static_cast<GLsizei>(item.boneCount), GL_FALSE,
                            reinterpret_cast<const float*>(m_palette.data() + item.firstBone));
@@ -426,6 +420,7 @@ void SceneRenderer::drawItem(const Item& item) {
     }
     glUniform4fv(program.color, 1, item.color);
     glUniform2f(program.uvOffset, item.uvOffset.x, item.uvOffset.y);
+    glUniform1f(program.cutoff, item.cutoff);
     glUniform1f(program.shadowStrength, item.receiveShadows ? 1.0f : 0.0f);
     glBindTexture(GL_TEXTURE_2D, item.texture);
     glBindVertexArray(item.mesh->vertexArray);
@@ -435,9 +430,15 @@ void SceneRenderer::drawItem(const Item& item) {
 
 void SceneRenderer::drawDepth(const Item& item) {
     const bool skinned = item.boneCount > 0;
-    const DepthProgram& program = *m_depthPrograms[skinned ? 1 : 0];
+    const DepthProgram& program = *m_depthPrograms[(skinned ? 1 : 0) + (item.cutout ? 2 : 0)];
     glUseProgram(program.id);
-    glFrontFace(item.mirrored ? GL_CCW : GL_CW);
+    setCulling(item, GL_FRONT);
+    if (item.cutout) {
+        glUniform1f(program.colorAlpha, item.color[3]);
+        glUniform2f(program.uvOffset, item.uvOffset.x, item.uvOffset.y);
+        glUniform1f(program.cutoff, item.cutoff);
+        glBindTexture(GL_TEXTURE_2D, item.texture);
+    }
     if (skinned)
         glUniformMatrix4fv(program.bones, static_cast<GLsizei>(item.boneCount), GL_FALSE,
                            reinterpret_cast<const float*>(m_palette.data() + item.firstBone));
@@ -446,6 +447,18 @@ void SceneRenderer::drawDepth(const Item& item) {
     glBindVertexArray(item.mesh->vertexArray);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.mesh->indexCount), GL_UNSIGNED_INT, nullptr);
     ++m_drawCalls;
+}
+
+// Two-sided surfaces are drawn from both sides; the others lose `cullFace`.
+void SceneRenderer::setCulling(const Item& item, GLenum cullFace) {
+    if (item.twoSided) {
+        glDisable(GL_CULL_FACE);
+        return;
+    }
+    glEnable(GL_CULL_FACE);
+    glCullFace(cullFace);
+    // A mirrored transform turns the winding around.
+    glFrontFace(item.mirrored ? GL_CCW : GL_CW);
 }
 
 SceneRenderer::GpuMesh* SceneRenderer::gpuMesh(const std::shared_ptr<engine::Mesh>& mesh) {
@@ -491,12 +504,11 @@ GLuint SceneRenderer::gpuTexture(const std::shared_ptr<const engine::Texture2D>&
     if (gpu.source.lock() == texture) return gpu.id;
     if (gpu.id) glDeleteTextures(1, &gpu.id);
     gpu.source = texture;
-    const std::vector<std::uint8_t> pixels = bottomUp(*texture);
     glGenTextures(1, &gpu.id);
     glBindTexture(GL_TEXTURE_2D, gpu.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 pixels.data());
+                 texture->rgba.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     // Repeating, so that an offset scrolls the picture round.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

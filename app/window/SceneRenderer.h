@@ -38,7 +38,7 @@ namespace app {
 // Meshes and textures go to the GPU once each and are shared by everything
 // that draws them; those no longer alive are freed every few seconds.
 // Texture pixels are taken as fixed once uploaded. Uv (0, 0) is the
-// picture's bottom-left corner.
+// picture's top-left corner, where its first row starts.
 class SceneRenderer {
 public:
     // Throws std::runtime_error with the compiler's log when the shaders fail.
@@ -80,6 +80,10 @@ private:
         float color[4] = {};
         GLuint texture = 0;
         engine::Vec2 uvOffset;
+        bool blended = false;
+        bool cutout = false;
+        float cutoff = 0.0f;
+        bool twoSided = false;
         bool receiveShadows = true;
         float distance = 0.0f; // from the camera, for sorting the see-through ones
     };
@@ -111,7 +115,8 @@ private:
     void drawSky(const engine::Camera& camera);
     void gatherLights(const std::vector<engine::Light*>& lights, const engine::Light* sun);
     bool makeItem(engine::Renderer& renderer, engine::Vec3 eye, Item& item);
-    const SurfaceProgram& useSurfaceProgram(bool skinned);
+    const SurfaceProgram& useSurfaceProgram(const Item& item);
+    void setCulling(const Item& item, GLenum cullFace);
     void drawItem(const Item& item);
     void drawDepth(const Item& item);
     GpuMesh* gpuMesh(const std::shared_ptr<engine::Mesh>& mesh);
@@ -119,9 +124,9 @@ private:
     void release(GpuMesh& mesh);
     void forgetDead();
 
-    // By local light count, skinning and shadows; made on first use.
-    std::array<std::unique_ptr<SurfaceProgram>, (kMaxLocalLights + 1) * 2 * 3> m_surfacePrograms;
-    std::array<std::unique_ptr<DepthProgram>, 2> m_depthPrograms; // unskinned, skinned
+    // By local light count, skinning, cutting out and shadows; made on first use.
+    std::array<std::unique_ptr<SurfaceProgram>, (kMaxLocalLights + 1) * 2 * 2 * 3> m_surfacePrograms;
+    std::array<std::unique_ptr<DepthProgram>, 4> m_depthPrograms; // by skinning and cutting out
     std::unique_ptr<SkyProgram> m_sky;
     ShadowMap m_shadowMap;
     bool m_shadowMapFailed = false;

@@ -14,6 +14,7 @@ namespace {
 constexpr const char* kPlacement = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
 #if SKINNED
 layout(location = 3) in vec4 aBones;
 layout(location = 4) in vec4 aWeights;
@@ -34,7 +35,6 @@ mat4 placement() { return uModel; }
 // sun's share is kept apart for the fragment shader to shade.
 constexpr const char* kSurfaceVertex = R"(
 const int kMaxDirectional = 4;
-layout(location = 2) in vec2 aUv;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform vec2 uUvOffset;
@@ -84,6 +84,7 @@ void main() {
 constexpr const char* kSurfaceFragment = R"(
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
+uniform float uCutoff;
 #if LOCAL_LIGHTS > 0
 uniform vec4 uLocalPosition[LOCAL_LIGHTS];
 uniform vec4 uLocalDirection[LOCAL_LIGHTS];
@@ -116,6 +117,10 @@ float sunShare() {
 out vec4 fragColor;
 void main() {
     vec4 surface = texture(uMainTex, vUv) * uColor;
+#if CUTOUT
+    if (surface.a < uCutoff) discard;
+    surface.a = 1.0;
+#endif
     vec3 light = vLight;
 #if SHADOWS > 0
     if (vSunLight != vec3(0.0)) light += vSunLight * mix(1.0, sunShare(), uShadowStrength);
@@ -141,11 +146,26 @@ void main() {
 
 constexpr const char* kDepthVertex = R"(
 uniform mat4 uViewProjection;
-void main() { gl_Position = uViewProjection * (placement() * vec4(aPosition, 1.0)); }
+uniform vec2 uUvOffset;
+out vec2 vUv;
+void main() {
+    vUv = aUv + uUvOffset;
+    gl_Position = uViewProjection * (placement() * vec4(aPosition, 1.0));
+}
 )";
 
 constexpr const char* kDepthFragment = R"(
+#if CUTOUT
+uniform sampler2D uMainTex;
+uniform float uColorAlpha;
+uniform float uCutoff;
+in vec2 vUv;
+void main() {
+    if (texture(uMainTex, vUv).a * uColorAlpha < uCutoff) discard;
+}
+#else
 void main() {}
+#endif
 )";
 
 // One triangle over the whole screen; the view direction through each
@@ -216,16 +236,16 @@ GLuint link(const std::string& vertexSource, const std::string& fragmentSource, 
     throw std::runtime_error(std::string("the ") + what + " shader does not link: " + log.data());
 }
 
-std::string header(int localLights, bool skinned, int shadows) {
-    return "#version 330 core\n#define LOCAL_LIGHTS " + std::to_string(localLights) + "\n#define SKINNED " +
-           (skinned ? "1" : "0") + "\n#define SHADOWS " + std::to_string(shadows) + "\n#define MAX_BONES " +
-           std::to_string(kMaxSkinBones) + "\n";
+std::string header(const SceneProgramKind& kind) {
+    return "#version 330 core\n#define LOCAL_LIGHTS " + std::to_string(kind.localLights) + "\n#define SKINNED " +
+           (kind.skinned ? "1" : "0") + "\n#define CUTOUT " + (kind.cutout ? "1" : "0") + "\n#define SHADOWS " +
+           std::to_string(kind.shadows) + "\n#define MAX_BONES " + std::to_string(kMaxSkinBones) + "\n";
 }
 
 } // namespace
 
 SurfaceProgram::SurfaceProgram(const SceneProgramKind& kind) {
-    const std::string top = header(kind.localLights, kind.skinned, kind.shadows);
+    const std::string top = header(kind);
     id = link(top + kPlacement + kSurfaceVertex, top + kSurfaceFragment, "scene");
     model = glGetUniformLocation(id, "uModel");
     normalMatrix = glGetUniformLocation(id, "uNormalMatrix");
@@ -233,6 +253,7 @@ SurfaceProgram::SurfaceProgram(const SceneProgramKind& kind) {
     viewProjection = glGetUniformLocation(id, "uViewProjection");
     color = glGetUniformLocation(id, "uColor");
     uvOffset = glGetUniformLocation(id, "uUvOffset");
+    cutoff = glGetUniformLocation(id, "uCutoff");
     skyAmbient = glGetUniformLocation(id, "uSkyAmbient");
     groundAmbient = glGetUniformLocation(id, "uGroundAmbient");
     directionalCount = glGetUniformLocation(id, "uDirectionalCount");
@@ -256,12 +277,17 @@ SurfaceProgram::SurfaceProgram(const SceneProgramKind& kind) {
 
 SurfaceProgram::~SurfaceProgram() { glDeleteProgram(id); }
 
-DepthProgram::DepthProgram(bool skinned) {
-    const std::string top = header(0, skinned, 0);
+DepthProgram::DepthProgram(bool skinned, bool cutout) {
+    const std::string top = header(SceneProgramKind{0, skinned, cutout, 0});
     id = link(top + kPlacement + kDepthVertex, top + kDepthFragment, "shadow");
     model = glGetUniformLocation(id, "uModel");
     bones = glGetUniformLocation(id, "uBones");
     viewProjection = glGetUniformLocation(id, "uViewProjection");
+    colorAlpha = glGetUniformLocation(id, "uColorAlpha");
+    uvOffset = glGetUniformLocation(id, "uUvOffset");
+    cutoff = glGetUniformLocation(id, "uCutoff");
+    glUseProgram(id);
+    glUniform1i(glGetUniformLocation(id, "uMainTex"), kMainTextureUnit);
 }
 
 DepthProgram::~DepthProgram() { glDeleteProgram(id); }

@@ -5,11 +5,13 @@
 namespace app {
 
 // The scene's GLSL programs. Each is built for one case (how many point and
-// spot lights, skinned or not, which shadows) because the software renderer
-// pays for every branch and loop round a shader could take.
+// spot lights, skinned or not, cut out or not, which shadows) because the
+// software renderer pays for every branch and loop round a shader could take,
+// and for a discard even where none happens.
 struct SceneProgramKind {
     int localLights = 0;
     bool skinned = false;
+    bool cutout = false;
     int shadows = 0; // 0 none, 1 hard, 2 soft
 };
 
@@ -28,6 +30,7 @@ struct SurfaceProgram {
     GLint viewProjection = -1;
     GLint color = -1;
     GLint uvOffset = -1;
+    GLint cutoff = -1;
     GLint skyAmbient = -1;
     GLint groundAmbient = -1;
     GLint directionalCount = -1;
@@ -47,9 +50,10 @@ struct SurfaceProgram {
     unsigned long long pass = 0;
 };
 
-// Writes depth only, from the sun, for the shadow map.
+// Writes depth only, from the sun, for the shadow map; a cut-out one leaves
+// out what the surface program leaves out.
 struct DepthProgram {
-    explicit DepthProgram(bool skinned);
+    DepthProgram(bool skinned, bool cutout);
     ~DepthProgram();
     DepthProgram(const DepthProgram&) = delete;
     DepthProgram& operator=(const DepthProgram&) = delete;
@@ -58,6 +62,9 @@ struct DepthProgram {
     GLint model = -1;
     GLint bones = -1;
     GLint viewProjection = -1;
+    GLint colorAlpha = -1;
+    GLint uvOffset = -1;
+    GLint cutoff = -1;
 };
 
 // A full-screen sky: from the horizon's colour to the zenith's above and to

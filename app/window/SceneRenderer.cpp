@@ -256,7 +256,8 @@ bool SceneRenderer::drawShadows(const engine::RenderSystem& render, const engine
     m_shadowMap.setSmooth(settings.filter == ShadowFilter::Soft);
 
     // Clip space −1..1 to the map's 0..1 texture coordinates and depth.
-    const engine::Mat4 toTexture = engine::Mat4::translate({0.5f, 0.5f, 0.5f}) * engine::Mat4::scale({0.5f, 0.5f, 0.5f});
+    const engine::Mat4 toTexture =
+        engine::Mat4::translate({0.5f, 0.5f, 0.5f}) * engine::Mat4::scale({0.5f, 0.5f, 0.5f});
     m_pass.shadowMatrix = toTexture * box;
     m_pass.shadowTexel = 1.0f / static_cast<float>(settings.resolution);
     m_pass.shadowNormalOffset = 1.5f * settings.distance / static_cast<float>(settings.resolution);

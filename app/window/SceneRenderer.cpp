@@ -37,6 +37,9 @@ constexpr std::size_t kSweepInterval = 300;
 // Floats per vertex: position, normal, uv; then bone indices and weights.
 constexpr std::size_t kPlainStride = 8;
 constexpr std::size_t kSkinnedStride = 16;
+// glPolygonOffset's factor and units for the shadow map's depths.
+constexpr float kShadowSlopeBias = 1.5f;
+constexpr float kShadowConstantBias = 2.0f;
 
 // Smooth normals from the triangles, for meshes that come without any.
 std::vector<engine::Vec3> normalsOf(const engine::Mesh& mesh) {
@@ -250,8 +253,12 @@ bool SceneRenderer::drawShadows(const engine::RenderSystem& render, const engine
         glUseProgram(program->id);
         glUniformMatrix4fv(program->viewProjection, 1, GL_FALSE, box.m);
     }
-    // The back faces cast: the lit fronts then sit clear of their own shadow.
+    // Depths are pushed away from the light, more on slopes, so that lit
+    // faces do not shade themselves.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(kShadowSlopeBias, kShadowConstantBias);
     for (const Item& item : casters) drawDepth(item);
+    glDisable(GL_POLYGON_OFFSET_FILL);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     m_shadowMap.setSmooth(settings.filter == ShadowFilter::Soft);
 
@@ -363,6 +370,7 @@ bool SceneRenderer::makeItem(engine::Renderer& renderer, engine::Vec3 eye, Item&
     item.cutout = kind.cutout;
     item.cutoff = kind.cutoff;
     item.twoSided = kind.twoSided;
+    item.castsBothSides = kind.twoSided || renderer.shadowCastingMode == engine::ShadowCastingMode::TwoSided;
     const engine::Color c = material ? material->color() : engine::Color::white();
     std::copy_n(std::array<float, 4>{c.r, c.g, c.b, c.a}.begin(), 4, item.color);
     item.texture = material ? gpuTexture(material->mainTexture()) : m_whiteTexture;
@@ -433,7 +441,10 @@ void SceneRenderer::drawDepth(const Item& item) {
     const bool skinned = item.boneCount > 0;
     const DepthProgram& program = *m_depthPrograms[(skinned ? 1 : 0) + (item.cutout ? 2 : 0)];
     glUseProgram(program.id);
-    setCulling(item, GL_FRONT);
+    if (item.castsBothSides)
+        glDisable(GL_CULL_FACE);
+    else
+        setCulling(item, GL_BACK);
     if (item.cutout) {
         glUniform1f(program.colorAlpha, item.color[3]);
         glUniform2f(program.uvOffset, item.uvOffset.x, item.uvOffset.y);

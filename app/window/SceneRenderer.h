@@ -84,6 +84,7 @@ private:
         bool cutout = false;
         float cutoff = 0.0f;
         bool twoSided = false;
+        bool castsBothSides = false; // in the shadow map
         bool receiveShadows = true;
         float distance = 0.0f; // from the camera, for sorting the see-through ones
     };

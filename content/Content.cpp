@@ -12,6 +12,7 @@ void registerScenes(engine::World& world) {
     defineVeradellDia(world);
     definePlayground(world);
     defineWardrobe(world);
+    defineRenderCrowd(world);
 }
 
 std::string startScene() { return kLogoScene; }

@@ -31,7 +31,9 @@ void buildLevel(engine::World& world) {
 
     SceneObject& sun = world.createObject("Sun");
     sun.transform().setEulerAngles({50.0f, -30.0f, 0.0f});
-    sun.addComponent<engine::Light>().type = engine::LightType::Directional;
+    auto& light = sun.addComponent<engine::Light>();
+    light.type = engine::LightType::Directional;
+    light.shadows = engine::LightShadows::Soft;
 
     block(world, "Ground", {12.0f, -0.5f, 5.0f}, {36.0f, 1.0f, 50.0f}, grass);
     // West of the ground a pit drops 40 m, deep enough for a fall to reach its

@@ -13,10 +13,13 @@ inline const std::string kLogoScene = "Intro_Tovrel";
 inline const std::string kLogoSceneAlias = "Logo";
 inline const std::string kLanguageScene = "LanguageSelection";
 inline const std::string kMainScene = "VeradellDia";
+// Sixty skinned figures swaying under a shadowing sun, for the window's frame time.
+inline const std::string kRenderCrowdScene = "RenderCrowd";
 
 // Each defines its scene in the world.
 void defineIntroTovrel(engine::World& world);
 void defineLanguageSelection(engine::World& world);
 void defineVeradellDia(engine::World& world);
+void defineRenderCrowd(engine::World& world);
 
 } // namespace content

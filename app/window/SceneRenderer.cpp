@@ -1,8 +1,14 @@
 #include "app/window/SceneRenderer.h"
 
+#include "app/window/BonePalette.h"
+#include "app/window/DrawOrder.h"
+#include "app/window/MaterialKind.h"
+#include "app/window/ShadowBox.h"
 #include "engine/assets/Mesh.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/math/Scalar.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -13,123 +19,27 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <stdexcept>
 #include <string>
 
 namespace app {
 namespace {
 
-// Ambient and directional light are summed per vertex, which is exact for
-// flat faces and keeps the software renderer fast; point and spot lights,
-// whose light changes across a face, are added per pixel.
-constexpr const char* kVertexShader = R"(
-const int kMaxDirectional = 4;
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
-uniform mat4 uViewProjection;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
-uniform int uDirectionalCount;
-uniform vec3 uDirectionalDirection[kMaxDirectional]; // the way each shines
-uniform vec3 uDirectionalColor[kMaxDirectional];
-out vec3 vWorldPosition;
-out vec3 vNormal;
-out vec3 vLight;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vec3 n = normalize(uNormalMatrix * aNormal);
-    vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    for (int i = 0; i < uDirectionalCount; ++i)
-        light += uDirectionalColor[i] * max(dot(n, -uDirectionalDirection[i]), 0.0);
-    vWorldPosition = world.xyz;
-    vNormal = n;
-    vLight = light;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-// LOCAL_LIGHTS, set when the program is built, is how many point and spot
-// lights it adds: the software renderer pays for every round a loop could
-// run, so each count gets a program of its own. uLocalPosition.w is 0 for a
-// point light and 1 for a spot light, whose uLocalDirection holds its axis
-// and the cosine of half its cone.
-constexpr const char* kFragmentShader = R"(
-uniform vec4 uColor;
-#if LOCAL_LIGHTS > 0
-uniform vec4 uLocalPosition[LOCAL_LIGHTS];
-uniform vec4 uLocalDirection[LOCAL_LIGHTS];
-uniform vec3 uLocalColor[LOCAL_LIGHTS];
-uniform float uLocalRange[LOCAL_LIGHTS];
-#endif
-in vec3 vWorldPosition;
-in vec3 vNormal;
-in vec3 vLight;
-out vec4 fragColor;
-void main() {
-    vec3 light = vLight;
-#if LOCAL_LIGHTS > 0
-    vec3 n = normalize(vNormal);
-    for (int i = 0; i < LOCAL_LIGHTS; ++i) {
-        vec3 offset = uLocalPosition[i].xyz - vWorldPosition;
-        float distance = length(offset);
-        vec3 toLight = offset / max(distance, 1e-4);
-        float reach = clamp(1.0 - distance / uLocalRange[i], 0.0, 1.0);
-        reach *= reach;
-        if (uLocalPosition[i].w == 1.0) {
-            float edge = uLocalDirection[i].w;
-            reach *= smoothstep(edge, mix(edge, 1.0, 0.25), dot(-toLight, uLocalDirection[i].xyz));
-        }
-        light += uLocalColor[i] * max(dot(n, toLight), 0.0) * reach;
-    }
-#endif
-    fragColor = vec4(uColor.rgb * light, uColor.a);
-}
-)";
+static_assert(sizeof(engine::Mat4) == 16 * sizeof(float), "bone matrices go to GL as one float array");
 
 // Light from all around, brighter from the sky than from the ground, so that
 // unlit sides keep their colour and their shape.
 constexpr float kSkyAmbient[3] = {0.46f, 0.5f, 0.58f};
 constexpr float kGroundAmbient[3] = {0.26f, 0.25f, 0.23f};
-// What a camera that clears to its sky shows.
+// What a camera that clears to its sky shows at the horizon's height.
 constexpr engine::Color kSkyColor{0.53f, 0.70f, 0.88f};
-// Sweep unused meshes from the GPU this often, in frames.
+// Sweep unused meshes and textures from the GPU this often, in frames.
 constexpr std::size_t kSweepInterval = 300;
-
-GLuint compile(GLenum kind, const std::string& source) {
-    GLuint shader = glCreateShader(kind);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok) return shader;
-    std::array<char, 2048> log{};
-    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    glDeleteShader(shader);
-    throw std::runtime_error(std::string("the ") + (kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                             " shader does not compile: " + log.data());
-}
-
-GLuint link(int localLights) {
-    const std::string prefix = "#version 330 core\n#define LOCAL_LIGHTS " + std::to_string(localLights) + "\n";
-    GLuint vertex = compile(GL_VERTEX_SHADER, prefix + kVertexShader);
-    GLuint fragment = compile(GL_FRAGMENT_SHADER, prefix + kFragmentShader);
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok) return program;
-    std::array<char, 2048> log{};
-    glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    glDeleteProgram(program);
-    throw std::runtime_error(std::string("the scene shader does not link: ") + log.data());
-}
+// Floats per vertex: position, normal, uv; then bone indices and weights.
+constexpr std::size_t kPlainStride = 8;
+constexpr std::size_t kSkinnedStride = 16;
+// glPolygonOffset's factor and units for the shadow map's depths.
+constexpr float kShadowSlopeBias = 1.5f;
+constexpr float kShadowConstantBias = 2.0f;
 
 // Smooth normals from the triangles, for meshes that come without any.
 std::vector<engine::Vec3> normalsOf(const engine::Mesh& mesh) {
@@ -145,9 +55,45 @@ std::vector<engine::Vec3> normalsOf(const engine::Mesh& mesh) {
     return normals;
 }
 
+// The bones a skinned mesh's weights use: one past the highest index.
+std::size_t bonesUsedBy(const engine::Mesh& mesh) {
+    std::size_t used = 0;
+    for (const engine::BoneWeights& w : mesh.boneWeights())
+        for (std::size_t k = 0; k < 4; ++k)
+            if (w.weights[k] != 0.0f) used = std::max<std::size_t>(used, w.bones[k] + 1u);
+    return std::max<std::size_t>(used, 1);
+}
+
+// Position, normal and uv of every vertex, followed for skinned meshes by
+// its four bone indices (as floats, exact at these sizes) and weights.
+std::vector<float> interleave(const engine::Mesh& mesh, bool skinned) {
+    const std::vector<engine::Vec3> normals =
+        mesh.normals().size() == mesh.vertexCount() ? mesh.normals() : normalsOf(mesh);
+    const bool hasUv = mesh.uv().size() == mesh.vertexCount();
+    std::vector<float> out;
+    out.reserve(mesh.vertexCount() * (skinned ? kSkinnedStride : kPlainStride));
+    for (std::size_t i = 0; i < mesh.vertexCount(); ++i) {
+        const engine::Vec3 p = mesh.vertices()[i];
+        const engine::Vec3 n = normals[i];
+        const engine::Vec2 uv = hasUv ? mesh.uv()[i] : engine::Vec2::zero();
+        out.insert(out.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+        if (!skinned) continue;
+        const engine::BoneWeights& w = mesh.boneWeights()[i];
+        // Unweighted slots may name any bone; they must stay inside the palette.
+        for (std::size_t k = 0; k < 4; ++k) out.push_back(w.weights[k] != 0.0f ? static_cast<float>(w.bones[k]) : 0.0f);
+        out.insert(out.end(), w.weights.begin(), w.weights.end());
+    }
+    return out;
+}
+
+void attribute(GLuint slot, int size, std::size_t stride, std::size_t first) {
+    glEnableVertexAttribArray(slot);
+    glVertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride * sizeof(float)),
+                          reinterpret_cast<const void*>(first * sizeof(float)));
+}
+
 std::shared_ptr<engine::Mesh> meshOf(engine::Renderer& renderer) {
     if (auto* meshRenderer = dynamic_cast<engine::MeshRenderer*>(&renderer)) return meshRenderer->mesh;
-    // Skinned meshes are drawn in their bind pose.
     if (auto* skinned = dynamic_cast<engine::SkinnedMeshRenderer*>(&renderer)) return skinned->mesh;
     return nullptr;
 }
@@ -159,42 +105,43 @@ std::array<float, 9> normalMatrix(const engine::Mat4& model) {
     return {n(0, 0), n(1, 0), n(2, 0), n(0, 1), n(1, 1), n(2, 1), n(0, 2), n(1, 2), n(2, 2)};
 }
 
-} // namespace
-
-SceneRenderer::Program::Program(int localLights) : id(link(localLights)) {
-    model = glGetUniformLocation(id, "uModel");
-    normalMatrix = glGetUniformLocation(id, "uNormalMatrix");
-    viewProjection = glGetUniformLocation(id, "uViewProjection");
-    color = glGetUniformLocation(id, "uColor");
-    skyAmbient = glGetUniformLocation(id, "uSkyAmbient");
-    groundAmbient = glGetUniformLocation(id, "uGroundAmbient");
-    directionalCount = glGetUniformLocation(id, "uDirectionalCount");
-    directionalDirection = glGetUniformLocation(id, "uDirectionalDirection");
-    directionalColor = glGetUniformLocation(id, "uDirectionalColor");
-    // Without local lights these stay -1, which GL ignores.
-    localPosition = glGetUniformLocation(id, "uLocalPosition");
-    localDirection = glGetUniformLocation(id, "uLocalDirection");
-    localColor = glGetUniformLocation(id, "uLocalColor");
-    localRange = glGetUniformLocation(id, "uLocalRange");
+const engine::Light* shadowingSun(const std::vector<engine::Light*>& lights) {
+    for (const engine::Light* light : lights)
+        if (light->type == engine::LightType::Directional && light->shadows != engine::LightShadows::None) return light;
+    return nullptr;
 }
 
-SceneRenderer::Program::~Program() { glDeleteProgram(id); }
+std::uint32_t layerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
 
-SceneRenderer::SceneRenderer() { m_programs[0] = std::make_unique<Program>(0); }
+} // namespace
+
+SceneRenderer::SceneRenderer() {
+    m_surfacePrograms[0] = std::make_unique<SurfaceProgram>(SceneProgramKind{});
+    m_sky = std::make_unique<SkyProgram>();
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &m_whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, m_whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
 
 SceneRenderer::~SceneRenderer() {
     for (auto& [key, mesh] : m_meshes) release(mesh);
+    for (auto& [key, texture] : m_textures) glDeleteTextures(1, &texture.id);
+    glDeleteTextures(1, &m_whiteTexture);
 }
 
 void SceneRenderer::draw(const engine::RenderSystem& render, int width, int height) {
     m_drawCalls = 0;
+    m_palette.clear();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    const std::vector<engine::Light*> lights = render.lights();
     for (const engine::RenderSystem::View& view : render.views()) {
         const engine::Camera* camera = view.camera.get();
         // Cameras drawing into a texture do not reach the screen.
@@ -202,17 +149,30 @@ void SceneRenderer::draw(const engine::RenderSystem& render, int width, int heig
         std::vector<engine::Renderer*> seen;
         for (const auto& renderer : view.renderers)
             if (engine::Renderer* r = renderer.get(); r && r->isActiveAndEnabled()) seen.push_back(r);
-        drawCamera(*camera, seen, lights);
+        drawCamera(render, *camera, seen, width, height);
     }
-    if (++m_framesSinceSweep >= kSweepInterval) forgetDeadMeshes();
+    glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
+    if (++m_framesSinceSweep >= kSweepInterval) forgetDead();
 }
 
-void SceneRenderer::drawCamera(const engine::Camera& camera, const std::vector<engine::Renderer*>& seen,
-                               const std::vector<engine::Light*>& lights) {
+void SceneRenderer::drawCamera(const engine::RenderSystem& render, const engine::Camera& camera,
+                               const std::vector<engine::Renderer*>& seen, int width, int height) {
+    ++m_pass.id;
+    const std::vector<engine::Light*> lights = render.lights();
+    const engine::Light* sun = shadowingSun(lights);
+    m_pass.shadows = 0;
+    if (sun && !drawShadows(render, camera, *sun)) sun = nullptr;
+    gatherLights(lights, sun);
+    m_pass.viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    m_current = nullptr;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
     switch (camera.clearFlags) {
     case engine::CameraClearFlags::Skybox:
-        glClearColor(kSkyColor.r, kSkyColor.g, kSkyColor.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        drawSky(camera);
         break;
     case engine::CameraClearFlags::SolidColor:
         glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1.0f);
@@ -226,112 +186,294 @@ void SceneRenderer::drawCamera(const engine::Camera& camera, const std::vector<e
     std::vector<Item> opaque;
     std::vector<Item> seeThrough;
     for (engine::Renderer* renderer : seen) {
-        const std::shared_ptr<engine::Mesh> mesh = meshOf(*renderer);
-        if (!mesh || mesh->vertexCount() == 0 || mesh->triangles().empty()) continue;
-        const std::shared_ptr<engine::Material> material = renderer->sharedMaterial();
-        const engine::Color c = material ? material->color() : engine::Color::white();
-        const engine::Transform& t = renderer->transform();
-        Item item{
-            gpuMesh(mesh), t.localToWorldMatrix(), {c.r, c.g, c.b, c.a}, engine::Vec3::distance(eye, t.position())};
-        (c.a < 1.0f ? seeThrough : opaque).push_back(item);
+        if (renderer->shadowCastingMode == engine::ShadowCastingMode::ShadowsOnly) continue;
+        Item item;
+        if (makeItem(*renderer, eye, item)) (item.blended ? seeThrough : opaque).push_back(item);
     }
-    std::sort(seeThrough.begin(), seeThrough.end(),
-              [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    sortBackToFront(seeThrough);
 
-    const Program& program = setLights(lights);
-    const engine::Mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
-    glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, viewProjection.m);
-    glUniform3fv(program.skyAmbient, 1, kSkyAmbient);
-    glUniform3fv(program.groundAmbient, 1, kGroundAmbient);
-
+    glActiveTexture(GL_TEXTURE0 + kShadowMapUnit);
+    glBindTexture(GL_TEXTURE_2D, m_pass.shadows ? m_shadowMap.texture() : 0);
+    glActiveTexture(GL_TEXTURE0 + kMainTextureUnit);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (const Item& item : opaque) drawItem(program, item);
+    for (const Item& item : opaque) drawItem(item);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Item& item : seeThrough) drawItem(program, item);
+    for (const Item& item : seeThrough) drawItem(item);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0 + kShadowMapUnit);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
 }
 
-const SceneRenderer::Program& SceneRenderer::setLights(const std::vector<engine::Light*>& lights) {
-    std::array<float, kMaxDirectionalLights * 3> directionalDirection{};
-    std::array<float, kMaxDirectionalLights * 3> directionalColor{};
-    std::array<float, kMaxLocalLights * 4> localPosition{};
-    std::array<float, kMaxLocalLights * 4> localDirection{};
-    std::array<float, kMaxLocalLights * 3> localColor{};
-    std::array<float, kMaxLocalLights> localRange{};
-    std::size_t directional = 0;
-    std::size_t local = 0;
+bool SceneRenderer::drawShadows(const engine::RenderSystem& render, const engine::Camera& camera,
+                                const engine::Light& sun) {
+    const ShadowSettings settings = shadowSettings(render.quality(), sun.shadows);
+    if (settings.filter == ShadowFilter::Off || m_shadowMapFailed) return false;
+    const engine::Transform& view = camera.transform();
+    const engine::Vec3 eye = view.position();
+    const engine::Mat4 box =
+        fitShadowBox(eye, view.forward(), sun.transform().forward(), settings.distance, settings.resolution);
+
+    // Casters come from every renderer, seen or not: what stands behind the
+    // camera still shades what is in front of it.
+    const engine::Frustum reach(box);
+    std::vector<Item> casters;
+    for (engine::Renderer* renderer : render.renderers()) {
+        if (renderer->shadowCastingMode == engine::ShadowCastingMode::Off || !renderer->hasGeometry()) continue;
+        if (!(camera.cullingMask & layerBit(renderer->object().layer()))) continue;
+        if (!reach.intersects(renderer->bounds())) continue;
+        Item item;
+        if (makeItem(*renderer, eye, item) && !item.blended) casters.push_back(item);
+    }
+
+    if (!m_shadowMap.begin(settings.resolution)) {
+        m_shadowMapFailed = true;
+        sun.world().log().write(engine::LogLevel::Warning, "Shadows are off: this OpenGL cannot render a " +
+                                                               std::to_string(settings.resolution) +
+                                                               " texel shadow map");
+        return false;
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glActiveTexture(GL_TEXTURE0 + kMainTextureUnit);
+    for (std::size_t kind = 0; kind < m_depthPrograms.size(); ++kind) {
+        std::unique_ptr<DepthProgram>& program = m_depthPrograms[kind];
+        if (!program) program = std::make_unique<DepthProgram>((kind & 1) != 0, (kind & 2) != 0);
+        glUseProgram(program->id);
+        glUniformMatrix4fv(program->viewProjection, 1, GL_FALSE, box.m);
+    }
+    // Depths are pushed away from the light, more on slopes, so that lit
+    // faces do not shade themselves.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(kShadowSlopeBias, kShadowConstantBias);
+    for (const Item& item : casters) drawDepth(item);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    m_shadowMap.setSmooth(settings.filter == ShadowFilter::Soft);
+
+    // Clip space −1..1 to the map's 0..1 texture coordinates and depth.
+    const engine::Mat4 toTexture =
+        engine::Mat4::translate({0.5f, 0.5f, 0.5f}) * engine::Mat4::scale({0.5f, 0.5f, 0.5f});
+    m_pass.shadowMatrix = toTexture * box;
+    m_pass.shadowTexel = 1.0f / static_cast<float>(settings.resolution);
+    m_pass.shadowNormalOffset = 1.5f * settings.distance / static_cast<float>(settings.resolution);
+    m_pass.shadows = settings.filter == ShadowFilter::Soft ? 2 : 1;
+    return true;
+}
+
+void SceneRenderer::drawSky(const engine::Camera& camera) {
+    const engine::Transform& t = camera.transform();
+    const float halfHeight = camera.orthographic ? 0.0f : std::tan(camera.fieldOfView * 0.5f * engine::math::kDeg2Rad);
+    const engine::Vec3 forward = t.forward();
+    const engine::Vec3 right = t.right() * (halfHeight * camera.aspect());
+    const engine::Vec3 up = t.up() * halfHeight;
+    // Lighter towards the horizon, deeper overhead, dimmer below.
+    const engine::Color horizon = engine::Color::lerp(kSkyColor, engine::Color::white(), 0.35f);
+    const engine::Color zenith{kSkyColor.r * 0.62f, kSkyColor.g * 0.76f, kSkyColor.b * 0.95f};
+    const engine::Color below{horizon.r * 0.8f, horizon.g * 0.8f, horizon.b * 0.8f};
+    glUseProgram(m_sky->id);
+    glUniform3f(m_sky->forward, forward.x, forward.y, forward.z);
+    glUniform3f(m_sky->right, right.x, right.y, right.z);
+    glUniform3f(m_sky->up, up.x, up.y, up.z);
+    glUniform3f(m_sky->horizon, horizon.r, horizon.g, horizon.b);
+    glUniform3f(m_sky->zenith, zenith.r, zenith.g, zenith.b);
+    glUniform3f(m_sky->below, below.r, below.g, below.b);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(m_sky->vertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    m_current = nullptr;
+}
+
+void SceneRenderer::gatherLights(const std::vector<engine::Light*>& lights, const engine::Light* sun) {
+    Pass& p = m_pass;
+    p.directionalCount = 0;
+    p.localLights = 0;
     for (const engine::Light* light : lights) {
         const engine::Transform& t = light->transform();
         const engine::Vec3 forward = t.forward();
         const engine::Color c = light->color * light->intensity;
-        if (light->type == engine::LightType::Directional) {
-            if (directional == kMaxDirectionalLights) continue;
-            directionalDirection[directional * 3 + 0] = forward.x;
-            directionalDirection[directional * 3 + 1] = forward.y;
-            directionalDirection[directional * 3 + 2] = forward.z;
-            directionalColor[directional * 3 + 0] = c.r;
-            directionalColor[directional * 3 + 1] = c.g;
-            directionalColor[directional * 3 + 2] = c.b;
-            ++directional;
+        if (light == sun) {
+            p.sunDirection = {forward.x, forward.y, forward.z};
+            p.sunColor = {c.r, c.g, c.b};
             continue;
         }
-        if (local == kMaxLocalLights) continue;
+        if (light->type == engine::LightType::Directional) {
+            if (p.directionalCount == kMaxDirectionalLights) continue;
+            const auto i = static_cast<std::size_t>(p.directionalCount++) * 3;
+            std::copy_n(std::array<float, 3>{forward.x, forward.y, forward.z}.begin(), 3,
+                        p.directionalDirection.begin() + static_cast<std::ptrdiff_t>(i));
+            std::copy_n(std::array<float, 3>{c.r, c.g, c.b}.begin(), 3,
+                        p.directionalColor.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (p.localLights == kMaxLocalLights) continue;
+        const auto i = static_cast<std::size_t>(p.localLights++);
         const engine::Vec3 where = t.position();
         const float halfCone = std::clamp(light->spotAngle, 1.0f, 179.0f) * 0.5f * engine::math::kDeg2Rad;
-        localPosition[local * 4 + 0] = where.x;
-        localPosition[local * 4 + 1] = where.y;
-        localPosition[local * 4 + 2] = where.z;
-        localPosition[local * 4 + 3] = light->type == engine::LightType::Spot ? 1.0f : 0.0f;
-        localDirection[local * 4 + 0] = forward.x;
-        localDirection[local * 4 + 1] = forward.y;
-        localDirection[local * 4 + 2] = forward.z;
-        localDirection[local * 4 + 3] = std::cos(halfCone);
-        localColor[local * 3 + 0] = c.r;
-        localColor[local * 3 + 1] = c.g;
-        localColor[local * 3 + 2] = c.b;
-        localRange[local] = std::max(light->range, 1e-3f);
-        ++local;
+        const float spot = light->type == engine::LightType::Spot ? 1.0f : 0.0f;
+        const std::array<float, 4> position{where.x, where.y, where.z, spot};
+        const std::array<float, 4> direction{forward.x, forward.y, forward.z, std::cos(halfCone)};
+        std::copy_n(position.begin(), 4, p.localPosition.begin() + static_cast<std::ptrdiff_t>(i * 4));
+        std::copy_n(direction.begin(), 4, p.localDirection.begin() + static_cast<std::ptrdiff_t>(i * 4));
+        std::copy_n(std::array<float, 3>{c.r, c.g, c.b}.begin(), 3,
+                    p.localColor.begin() + static_cast<std::ptrdiff_t>(i * 3));
+        p.localRange[i] = std::max(light->range, 1e-3f);
     }
-    std::unique_ptr<Program>& slot = m_programs[local];
-    if (!slot) slot = std::make_unique<Program>(static_cast<int>(local));
-    const Program& program = *slot;
-    const auto count = static_cast<GLsizei>(local);
+}
+
+bool SceneRenderer::makeItem(engine::Renderer& renderer, engine::Vec3 eye, Item& item) {
+    const std::shared_ptr<engine::Mesh> mesh = meshOf(renderer);
+    if (!mesh || mesh->vertexCount() == 0 || mesh->triangles().empty()) return false;
+    GpuMesh* gpu = gpuMesh(mesh);
+    const engine::Transform& t = renderer.transform();
+    item.mesh = gpu;
+    item.model = t.localToWorldMatrix();
+    item.mirrored = item.model.determinant() < 0.0f;
+    auto* skinned = dynamic_cast<engine::SkinnedMeshRenderer*>(&renderer);
+    if (skinned && gpu->bonesUsed > 0) {
+        const SkinFit fit = skinFit(skinned->bones.size(), mesh->bindPoses().size(), gpu->bonesUsed);
+        if (fit == SkinFit::Skinned) {
+            item.firstBone = m_palette.size();
+            item.boneCount = gpu->bonesUsed;
+            appendBonePalette(skinned->bones, mesh->bindPoses(), gpu->bonesUsed, item.model, m_palette);
+            item.mirrored = m_palette[item.firstBone].determinant() < 0.0f;
+        } else if (!gpu->warned) {
+            gpu->warned = true;
+            const std::string why = fit == SkinFit::TooManyBones
+                                        ? std::to_string(skinned->bones.size()) + " bones, more than the " +
+                                              std::to_string(kMaxSkinBones) + " a mesh can be skinned by"
+                                        : "weights for " + std::to_string(gpu->bonesUsed) + " bones but " +
+                                              std::to_string(skinned->bones.size()) + " bones and " +
+                                              std::to_string(mesh->bindPoses().size()) + " bind poses";
+            renderer.world().log().write(engine::LogLevel::Warning,
+                                         "Mesh '" + mesh->name + "' is drawn unskinned: " + why, &renderer);
+        }
+    }
+    const std::shared_ptr<engine::Material> material = renderer.sharedMaterial();
+    const MaterialKind kind = materialKind(material.get());
+    item.blended = kind.blended;
+    item.cutout = kind.cutout;
+    item.cutoff = kind.cutoff;
+    item.twoSided = kind.twoSided;
+    item.castsBothSides = kind.twoSided || renderer.shadowCastingMode == engine::ShadowCastingMode::TwoSided;
+    const engine::Color c = material ? material->color() : engine::Color::white();
+    std::copy_n(std::array<float, 4>{c.r, c.g, c.b, c.a}.begin(), 4, item.color);
+    item.texture = material ? gpuTexture(material->mainTexture()) : m_whiteTexture;
+    item.uvOffset = material ? material->mainTextureOffset() : engine::Vec2::zero();
+    item.receiveShadows = renderer.receiveShadows;
+    item.distance = engine::Vec3::distance(eye, renderer.bounds().center);
+    return true;
+}
+
+const SurfaceProgram& SceneRenderer::useSurfaceProgram(const Item& item) {
+    const Pass& p = m_pass;
+    const SceneProgramKind kind{p.localLights, item.boneCount > 0, item.cutout, p.shadows};
+    const int variant = (kind.skinned ? 1 : 0) + (kind.cutout ? 2 : 0) + 4 * kind.shadows;
+    std::unique_ptr<SurfaceProgram>& slot =
+        m_surfacePrograms[static_cast<std::size_t>(kind.localLights + (kMaxLocalLights + 1) * variant)];
+    if (!slot) slot = std::make_unique<SurfaceProgram>(kind);
+    const SurfaceProgram& program = *slot;
+    if (m_current == &program) return program;
+    m_current = &program;
     glUseProgram(program.id);
-    glUniform1i(program.directionalCount, static_cast<GLint>(directional));
-    glUniform3fv(program.directionalDirection, kMaxDirectionalLights, directionalDirection.data());
-    glUniform3fv(program.directionalColor, kMaxDirectionalLights, directionalColor.data());
-    if (count > 0) {
-        glUniform4fv(program.localPosition, count, localPosition.data());
-        glUniform4fv(program.localDirection, count, localDirection.data());
-        glUniform3fv(program.localColor, count, localColor.data());
-        glUniform1fv(program.localRange, count, localRange.data());
+    if (slot->pass == p.id) return program;
+    slot->pass = p.id;
+    glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, p.viewProjection.m);
+    glUniform3fv(program.skyAmbient, 1, kSkyAmbient);
+    glUniform3fv(program.groundAmbient, 1, kGroundAmbient);
+    glUniform1i(program.directionalCount, p.directionalCount);
+    glUniform3fv(program.directionalDirection, kMaxDirectionalLights, p.directionalDirection.data());
+    glUniform3fv(program.directionalColor, kMaxDirectionalLights, p.directionalColor.data());
+    if (p.localLights > 0) {
+        const auto count = static_cast<GLsizei>(p.localLights);
+        glUniform4fv(program.localPosition, count, p.localPosition.data());
+        glUniform4fv(program.localDirection, count, p.localDirection.data());
+        glUniform3fv(program.localColor, count, p.localColor.data());
+        glUniform1fv(program.localRange, count, p.localRange.data());
+    }
+    if (p.shadows > 0) {
+        glUniform3fv(program.sunDirection, 1, p.sunDirection.data());
+        glUniform3fv(program.sunColor, 1, p.sunColor.data());
+        glUniformMatrix4fv(program.shadowMatrix, 1, GL_FALSE, p.shadowMatrix.m);
+        glUniform1f(program.shadowTexel, p.shadowTexel);
+        glUniform1f(program.shadowNormalOffset, p.shadowNormalOffset);
     }
     return program;
 }
 
-void SceneRenderer::drawItem(const Program& program, const Item& item) {
-    // A mirrored transform turns the winding around.
-    glFrontFace(item.model.determinant() < 0.0f ? GL_CCW : GL_CW);
-    glUniformMatrix4fv(program.model, 1, GL_FALSE, item.model.m);
-    const std::array<float, 9> normals = normalMatrix(item.model);
-    glUniformMatrix3fv(program.normalMatrix, 1, GL_FALSE, normals.data());
+void SceneRenderer::drawItem(const Item& item) {
+    const SurfaceProgram& program = useSurfaceProgram(item);
+    setCulling(item, GL_BACK);
+    if (item.boneCount > 0) {
+        glUniformMatrix4fv(program.bones, static_cast<GLsizei>(item.boneCount), GL_FALSE,
+                           reinterpret_cast<const float*>(m_palette.data() + item.firstBone));
+    } else {
+        glUniformMatrix4fv(program.model, 1, GL_FALSE, item.model.m);
+        const std::array<float, 9> normals = normalMatrix(item.model);
+        glUniformMatrix3fv(program.normalMatrix, 1, GL_FALSE, normals.data());
+    }
     glUniform4fv(program.color, 1, item.color);
+    glUniform2f(program.uvOffset, item.uvOffset.x, item.uvOffset.y);
+    glUniform1f(program.cutoff, item.cutoff);
+    glUniform1f(program.shadowStrength, item.receiveShadows ? 1.0f : 0.0f);
+    glBindTexture(GL_TEXTURE_2D, item.texture);
     glBindVertexArray(item.mesh->vertexArray);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.mesh->indexCount), GL_UNSIGNED_INT, nullptr);
     ++m_drawCalls;
 }
 
-const SceneRenderer::GpuMesh* SceneRenderer::gpuMesh(const std::shared_ptr<engine::Mesh>& mesh) {
+void SceneRenderer::drawDepth(const Item& item) {
+    const bool skinned = item.boneCount > 0;
+    const DepthProgram& program = *m_depthPrograms[(skinned ? 1 : 0) + (item.cutout ? 2 : 0)];
+    glUseProgram(program.id);
+    if (item.castsBothSides)
+        glDisable(GL_CULL_FACE);
+    else
+        setCulling(item, GL_BACK);
+    if (item.cutout) {
+        glUniform1f(program.colorAlpha, item.color[3]);
+        glUniform2f(program.uvOffset, item.uvOffset.x, item.uvOffset.y);
+        glUniform1f(program.cutoff, item.cutoff);
+        glBindTexture(GL_TEXTURE_2D, item.texture);
+    }
+    if (skinned)
+        glUniformMatrix4fv(program.bones, static_cast<GLsizei>(item.boneCount), GL_FALSE,
+                           reinterpret_cast<const float*>(m_palette.data() + item.firstBone));
+    else
+        glUniformMatrix4fv(program.model, 1, GL_FALSE, item.model.m);
+    glBindVertexArray(item.mesh->vertexArray);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.mesh->indexCount), GL_UNSIGNED_INT, nullptr);
+    ++m_drawCalls;
+}
+
+// Two-sided surfaces are drawn from both sides; the others lose `cullFace`.
+void SceneRenderer::setCulling(const Item& item, GLenum cullFace) {
+    if (item.twoSided) {
+        glDisable(GL_CULL_FACE);
+        return;
+    }
+    glEnable(GL_CULL_FACE);
+    glCullFace(cullFace);
+    // A mirrored transform turns the winding around.
+    glFrontFace(item.mirrored ? GL_CCW : GL_CW);
+}
+
+SceneRenderer::GpuMesh* SceneRenderer::gpuMesh(const std::shared_ptr<engine::Mesh>& mesh) {
     GpuMesh& gpu = m_meshes[mesh.get()];
     // The same mesh, unchanged in size, is already there; a mesh that died
     // and left its address to a new one is not.
@@ -340,19 +482,12 @@ const SceneRenderer::GpuMesh* SceneRenderer::gpuMesh(const std::shared_ptr<engin
         return &gpu;
     release(gpu);
 
-    const std::vector<engine::Vec3> normals =
-        mesh->normals().size() == mesh->vertexCount() ? mesh->normals() : normalsOf(*mesh);
-    std::vector<float> interleaved;
-    interleaved.reserve(mesh->vertexCount() * 6);
-    for (std::size_t i = 0; i < mesh->vertexCount(); ++i) {
-        const engine::Vec3 p = mesh->vertices()[i];
-        const engine::Vec3 n = normals[i];
-        interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
-    }
-
+    const bool skinned = mesh->isSkinned() && mesh->boneWeights().size() == mesh->vertexCount();
+    const std::vector<float> interleaved = interleave(*mesh, skinned);
     gpu.source = mesh;
     gpu.vertexCount = mesh->vertexCount();
     gpu.indexCount = mesh->triangles().size();
+    gpu.bonesUsed = skinned ? bonesUsedBy(*mesh) : 0;
     glGenVertexArrays(1, &gpu.vertexArray);
     glGenBuffers(1, &gpu.vertexBuffer);
     glGenBuffers(1, &gpu.indexBuffer);
@@ -363,13 +498,36 @@ const SceneRenderer::GpuMesh* SceneRenderer::gpuMesh(const std::shared_ptr<engin
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpu.indexCount * sizeof(std::uint32_t)),
                  mesh->triangles().data(), GL_STATIC_DRAW);
-    const GLsizei stride = 6 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    const std::size_t stride = skinned ? kSkinnedStride : kPlainStride;
+    attribute(kPositionAttribute, 3, stride, 0);
+    attribute(kNormalAttribute, 3, stride, 3);
+    attribute(kUvAttribute, 2, stride, 6);
+    if (skinned) {
+        attribute(kBonesAttribute, 4, stride, 8);
+        attribute(kWeightsAttribute, 4, stride, 12);
+    }
     glBindVertexArray(0);
     return &gpu;
+}
+
+GLuint SceneRenderer::gpuTexture(const std::shared_ptr<const engine::Texture2D>& texture) {
+    if (!texture || !texture->hasPixels()) return m_whiteTexture;
+    GpuTexture& gpu = m_textures[texture.get()];
+    if (gpu.source.lock() == texture) return gpu.id;
+    if (gpu.id) glDeleteTextures(1, &gpu.id);
+    gpu.source = texture;
+    glGenTextures(1, &gpu.id);
+    glBindTexture(GL_TEXTURE_2D, gpu.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture->rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    // Repeating, so that an offset scrolls the picture round.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    return gpu.id;
 }
 
 void SceneRenderer::release(GpuMesh& mesh) {
@@ -379,15 +537,23 @@ void SceneRenderer::release(GpuMesh& mesh) {
     mesh = GpuMesh{};
 }
 
-void SceneRenderer::forgetDeadMeshes() {
+void SceneRenderer::forgetDead() {
     m_framesSinceSweep = 0;
     for (auto it = m_meshes.begin(); it != m_meshes.end();) {
-        if (it->second.source.expired()) {
-            release(it->second);
-            it = m_meshes.erase(it);
-        } else {
+        if (!it->second.source.expired()) {
             ++it;
+            continue;
         }
+        release(it->second);
+        it = m_meshes.erase(it);
+    }
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (!it->second.source.expired()) {
+            ++it;
+            continue;
+        }
+        glDeleteTextures(1, &it->second.id);
+        it = m_textures.erase(it);
     }
 }
 

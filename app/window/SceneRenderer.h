@@ -1,7 +1,11 @@
 #pragma once
 
 #include "app/window/GlFunctions.h"
+#include "app/window/SceneShaders.h"
+#include "app/window/ShadowMap.h"
+#include "app/window/ShadowSettings.h"
 #include "engine/math/Mat4.h"
+#include "engine/math/Vec2.h"
 
 #include <array>
 #include <cstddef>
@@ -15,15 +19,26 @@ class Light;
 class Mesh;
 class Renderer;
 class RenderSystem;
+struct Texture2D;
 } // namespace engine
 
 namespace app {
 
 // Draws what the cameras saw in the last visibility pass with OpenGL 3.3:
-// each renderer's mesh at its object's transform in its material's colour,
-// lit (Lambert) by sky-and-ground ambient light and the scene's
-// directional lights per vertex, and by its point and spot lights per
-// pixel. Needs a current GL context for its whole life.
+// each renderer's mesh (skinned on the GPU by its bones) at its object's
+// transform, in its material's colour times its "_MainTex" moved by the
+// texture's offset; lit (Lambert) by sky-and-ground ambient light and the
+// scene's directional lights per vertex, and by its point and spot lights
+// per pixel. The first directional light with shadows casts them through a
+// shadow map over the ground in front of the camera, as the quality level
+// allows. See-through materials come after the opaque ones, farthest first.
+// A camera that clears to its sky gets a gradient. Needs a current GL
+// context for its whole life.
+//
+// Meshes and textures go to the GPU once each and are shared by everything
+// that draws them; those no longer alive are freed every few seconds.
+// Texture pixels are taken as fixed once uploaded. Uv (0, 0) is the
+// picture's top-left corner, where its first row starts.
 class SceneRenderer {
 public:
     // Throws std::runtime_error with the compiler's log when the shaders fail.
@@ -46,51 +61,82 @@ private:
         std::weak_ptr<engine::Mesh> source;
         std::size_t vertexCount = 0;
         std::size_t indexCount = 0;
+        std::size_t bonesUsed = 0; // 0: not skinned
+        bool warned = false;       // a skinning problem was logged
         GLuint vertexArray = 0;
         GLuint vertexBuffer = 0;
         GLuint indexBuffer = 0;
     };
-    // A linked shader program for a number of point and spot lights, and
-    // where its uniforms are.
-    struct Program {
-        explicit Program(int localLights);
-        ~Program();
-        Program(const Program&) = delete;
-        Program& operator=(const Program&) = delete;
-
+    struct GpuTexture {
+        std::weak_ptr<const engine::Texture2D> source;
         GLuint id = 0;
-        GLint model = -1;
-        GLint normalMatrix = -1;
-        GLint viewProjection = -1;
-        GLint color = -1;
-        GLint skyAmbient = -1;
-        GLint groundAmbient = -1;
-        GLint directionalCount = -1;
-        GLint directionalDirection = -1;
-        GLint directionalColor = -1;
-        GLint localPosition = -1;
-        GLint localDirection = -1;
-        GLint localColor = -1;
-        GLint localRange = -1;
     };
     struct Item {
-        const GpuMesh* mesh;
-        engine::Mat4 model;
-        float color[4];
-        float distance; // from the camera, for sorting the see-through ones
+        const GpuMesh* mesh = nullptr;
+        engine::Mat4 model;        // unskinned
+        std::size_t firstBone = 0; // into m_palette
+        std::size_t boneCount = 0; // 0: unskinned
+        bool mirrored = false;     // turns the winding around
+        float color[4] = {};
+        GLuint texture = 0;
+        engine::Vec2 uvOffset;
+        bool blended = false;
+        bool cutout = false;
+        float cutoff = 0.0f;
+        bool twoSided = false;
+        bool castsBothSides = false; // in the shadow map
+        bool receiveShadows = true;
+        float distance = 0.0f; // from the camera, for sorting the see-through ones
+    };
+    // What every surface program of one camera pass is given.
+    struct Pass {
+        unsigned long long id = 0;
+        engine::Mat4 viewProjection;
+        int localLights = 0;
+        int shadows = 0; // as SceneProgramKind::shadows
+        engine::Mat4 shadowMatrix;
+        float shadowTexel = 0.0f;
+        float shadowNormalOffset = 0.0f;
+        std::array<float, 3> sunDirection{};
+        std::array<float, 3> sunColor{};
+        int directionalCount = 0;
+        std::array<float, kMaxDirectionalLights * 3> directionalDirection{};
+        std::array<float, kMaxDirectionalLights * 3> directionalColor{};
+        std::array<float, kMaxLocalLights * 4> localPosition{};
+        std::array<float, kMaxLocalLights * 4> localDirection{};
+        std::array<float, kMaxLocalLights * 3> localColor{};
+        std::array<float, kMaxLocalLights> localRange{};
     };
 
-    void drawCamera(const engine::Camera& camera, const std::vector<engine::Renderer*>& seen,
-                    const std::vector<engine::Light*>& lights);
-    // Picks the program the lights need, makes it current and gives it the lights.
-    const Program& setLights(const std::vector<engine::Light*>& lights);
-    void drawItem(const Program& program, const Item& item);
-    const GpuMesh* gpuMesh(const std::shared_ptr<engine::Mesh>& mesh);
+    void drawCamera(const engine::RenderSystem& render, const engine::Camera& camera,
+                    const std::vector<engine::Renderer*>& seen, int width, int height);
+    // Renders the shadow map and sets the pass's shadow fields; false when
+    // this camera gets no shadows.
+    bool drawShadows(const engine::RenderSystem& render, const engine::Camera& camera, const engine::Light& sun);
+    void drawSky(const engine::Camera& camera);
+    void gatherLights(const std::vector<engine::Light*>& lights, const engine::Light* sun);
+    bool makeItem(engine::Renderer& renderer, engine::Vec3 eye, Item& item);
+    const SurfaceProgram& useSurfaceProgram(const Item& item);
+    void setCulling(const Item& item, GLenum cullFace);
+    void drawItem(const Item& item);
+    void drawDepth(const Item& item);
+    GpuMesh* gpuMesh(const std::shared_ptr<engine::Mesh>& mesh);
+    GLuint gpuTexture(const std::shared_ptr<const engine::Texture2D>& texture);
     void release(GpuMesh& mesh);
-    void forgetDeadMeshes();
+    void forgetDead();
 
-    std::array<std::unique_ptr<Program>, kMaxLocalLights + 1> m_programs; // by local light count, made on first use
+    // By local light count, skinning, cutting out and shadows; made on first use.
+    std::array<std::unique_ptr<SurfaceProgram>, (kMaxLocalLights + 1) * 2 * 2 * 3> m_surfacePrograms;
+    std::array<std::unique_ptr<DepthProgram>, 4> m_depthPrograms; // by skinning and cutting out
+    std::unique_ptr<SkyProgram> m_sky;
+    ShadowMap m_shadowMap;
+    bool m_shadowMapFailed = false;
+    GLuint m_whiteTexture = 0;
     std::unordered_map<const engine::Mesh*, GpuMesh> m_meshes;
+    std::unordered_map<const engine::Texture2D*, GpuTexture> m_textures;
+    std::vector<engine::Mat4> m_palette; // this frame's bone matrices
+    Pass m_pass;
+    const SurfaceProgram* m_current = nullptr;
     std::size_t m_drawCalls = 0;
     std::size_t m_framesSinceSweep = 0;
 };

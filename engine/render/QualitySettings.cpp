@@ -16,17 +16,18 @@ QualityState QualityState::preset(int level) {
         int pixelLights;
         ShadowQuality shadows;
         float shadowDistance;
+        ShadowResolution shadowResolution;
         int antiAliasing;
         float lodBias;
         int vSync;
     };
     static constexpr std::array<Row, QualitySettings::kLevelCount> rows{{
-        {0, ShadowQuality::Disable, 15.0f, 0, 0.3f, 0},
-        {0, ShadowQuality::Disable, 20.0f, 0, 0.4f, 0},
-        {1, ShadowQuality::HardOnly, 20.0f, 0, 0.7f, 1},
-        {2, ShadowQuality::All, 40.0f, 0, 1.0f, 1},
-        {3, ShadowQuality::All, 70.0f, 2, 1.5f, 1},
-        {4, ShadowQuality::All, 150.0f, 2, 2.0f, 1},
+        {0, ShadowQuality::Disable, 15.0f, ShadowResolution::Low, 0, 0.3f, 0},
+        {0, ShadowQuality::Disable, 20.0f, ShadowResolution::Low, 0, 0.4f, 0},
+        {1, ShadowQuality::HardOnly, 20.0f, ShadowResolution::Low, 0, 0.7f, 1},
+        {2, ShadowQuality::All, 40.0f, ShadowResolution::Medium, 0, 1.0f, 1},
+        {3, ShadowQuality::All, 70.0f, ShadowResolution::High, 2, 1.5f, 1},
+        {4, ShadowQuality::All, 150.0f, ShadowResolution::VeryHigh, 2, 2.0f, 1},
     }};
     const int clamped = math::clamp(level, 0, QualitySettings::kLevelCount - 1);
     const Row& row = rows[static_cast<std::size_t>(clamped)];
@@ -35,6 +36,7 @@ QualityState QualityState::preset(int level) {
     s.pixelLightCount = row.pixelLights;
     s.shadows = row.shadows;
     s.shadowDistance = row.shadowDistance;
+    s.shadowResolution = row.shadowResolution;
     s.antiAliasing = row.antiAliasing;
     s.lodBias = row.lodBias;
     s.vSyncCount = row.vSync;
@@ -55,6 +57,8 @@ ShadowQuality QualitySettings::shadows() { return state().shadows; }
 void QualitySettings::setShadows(ShadowQuality shadows) { state().shadows = shadows; }
 float QualitySettings::shadowDistance() { return state().shadowDistance; }
 void QualitySettings::setShadowDistance(float distance) { state().shadowDistance = distance; }
+ShadowResolution QualitySettings::shadowResolution() { return state().shadowResolution; }
+void QualitySettings::setShadowResolution(ShadowResolution resolution) { state().shadowResolution = resolution; }
 int QualitySettings::antiAliasing() { return state().antiAliasing; }
 void QualitySettings::setAntiAliasing(int samples) { state().antiAliasing = samples; }
 float QualitySettings::lodBias() { return state().lodBias; }

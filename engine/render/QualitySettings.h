@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/render/Light.h"
+
 #include <array>
 #include <string_view>
 
@@ -13,6 +15,7 @@ struct QualityState {
     int pixelLightCount = 2;
     ShadowQuality shadows = ShadowQuality::All;
     float shadowDistance = 40.0f;
+    ShadowResolution shadowResolution = ShadowResolution::Medium;
     int antiAliasing = 0; // samples: 0, 2, 4 or 8
     float lodBias = 1.0f;
     int vSyncCount = 1; // 0: off; n: wait for every n-th vertical blank
@@ -37,6 +40,8 @@ struct QualitySettings {
     static void setShadows(ShadowQuality shadows);
     static float shadowDistance();
     static void setShadowDistance(float distance);
+    static ShadowResolution shadowResolution();
+    static void setShadowResolution(ShadowResolution resolution);
     static int antiAliasing();
     static void setAntiAliasing(int samples);
     static float lodBias();

@@ -57,6 +57,7 @@ public:
     Camera* currentCamera() const;
 
     QualityState& quality() { return m_quality; }
+    const QualityState& quality() const { return m_quality; }
     int sleepTimeout() const { return m_sleepTimeout; }
     void setSleepTimeout(int timeout) { m_sleepTimeout = timeout; }
 

@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/PeopleCrowd.h"
 #include "content/Playground.h"
 #include "content/Scenes.h"
 #include "content/Wardrobe.h"
@@ -12,6 +13,7 @@ void registerScenes(engine::World& world) {
     defineVeradellDia(world);
     definePlayground(world);
     defineWardrobe(world);
+    definePeopleCrowd(world);
     defineRenderCrowd(world);
 }
 

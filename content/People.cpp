@@ -4,6 +4,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/kits/Models.h"
+#include "engine/kits/SpringBones.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "game/fx/Equipmentizer.h"
 
 #include <string>
 
@@ -35,6 +38,16 @@ engine::Transform* findBelow(engine::Transform& root, std::string_view name) {
 
 engine::SceneObject* buildModel(std::string_view file, engine::Transform& parent) {
     return engine::Models::instantiate(file, &parent);
+}
+
+void wear(engine::SceneObject& person, engine::SceneObject& body, std::string_view outfit) {
+    engine::SceneObject* worn = buildModel(outfit, person.transform());
+    if (!worn) return;
+    if (auto* renderer = worn->getComponentInChildren<engine::SkinnedMeshRenderer>(true))
+        renderer->object().addComponent<veradell::game::Equipmentizer>().target = body;
+    if (outfit.find("/hair_") == std::string_view::npos) return;
+    if (engine::Transform* chain = findBelow(body.transform(), "HairChain1"))
+        if (!chain->object().getComponent<engine::SpringBones>()) chain->object().addComponent<engine::SpringBones>();
 }
 
 } // namespace content

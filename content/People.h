@@ -32,4 +32,9 @@ engine::Transform* findBelow(engine::Transform& root, std::string_view name);
 // file is missing or damaged.
 engine::SceneObject* buildModel(std::string_view file, engine::Transform& parent);
 
+// Puts the outfit file ("models/hair_ponytail.glb") on a body built by
+// buildModel under `person`: the outfit draws with the body's bones, so it
+// moves as the body does, and hair swings on the body's chain bones.
+void wear(engine::SceneObject& person, engine::SceneObject& body, std::string_view outfit);
+
 } // namespace content

@@ -113,7 +113,9 @@ SceneObject& buildPlayer(engine::World& world, Vec3 feet) {
     motor.isPlayer = true;
     player.addComponent<veradell::game::PlayerUserActions>();
 
-    if (!buildModel("models/girl.glb", player.transform())) {
+    if (SceneObject* girl = buildModel("models/girl.glb", player.transform())) {
+        wear(player, *girl, "models/hair_ponytail.glb");
+    } else {
         SceneObject& body = world.createObject("Body", &player.transform());
         body.transform().setLocalPosition({0.0f, 1.0f, 0.0f});
         body.transform().setLocalScale({0.6f, 1.0f, 0.6f});

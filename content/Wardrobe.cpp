@@ -5,11 +5,8 @@
 #include "engine/anim/AnimationController.h"
 #include "engine/anim/AnimatorGraphBuilder.h"
 #include "engine/core/World.h"
-#include "engine/kits/SpringBones.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/SkinnedMeshRenderer.h"
-#include "game/fx/Equipmentizer.h"
 
 #include <string>
 #include <vector>
@@ -43,18 +40,6 @@ std::shared_ptr<const engine::AnimatorGraph> idleGraph() {
 
 std::string modelFile(const char* name) { return std::string("models/") + name + ".glb"; }
 
-// The outfit draws with the body's bones, so it moves as the body does; hair
-// with a chain swings on the body's chain bones.
-void dress(SceneObject& person, SceneObject& body, const char* outfit) {
-    SceneObject* worn = buildModel(modelFile(outfit), person.transform());
-    if (!worn) return;
-    if (auto* renderer = worn->getComponentInChildren<engine::SkinnedMeshRenderer>(true))
-        renderer->object().addComponent<veradell::game::Equipmentizer>().target = body;
-    if (std::string(outfit).rfind("hair_", 0) != 0) return;
-    if (engine::Transform* chain = findBelow(body.transform(), "HairChain1"))
-        chain->object().addComponent<engine::SpringBones>();
-}
-
 void buildPerson(engine::World& world, const Look& look, Vec3 feet,
                  const std::shared_ptr<const engine::AnimatorGraph>& graph) {
     SceneObject& person = world.createObject(look.outfit ? look.outfit : look.body);
@@ -62,15 +47,17 @@ void buildPerson(engine::World& world, const Look& look, Vec3 feet,
     SceneObject* body = buildModel(modelFile(look.body), person.transform());
     if (!body) return;
     person.addComponent<engine::AnimationController>().graph = graph;
-    if (look.outfit) dress(person, *body, look.outfit);
+    if (look.outfit) wear(person, *body, modelFile(look.outfit));
 }
 
 void buildWardrobe(engine::World& world) {
     SceneObject& sun = world.createObject("Sun");
-    sun.transform().setEulerAngles({45.0f, 150.0f, 0.0f});
-    sun.addComponent<engine::Light>().type = engine::LightType::Directional;
+    sun.transform().setEulerAngles({50.0f, 160.0f, 0.0f});
+    auto& light = sun.addComponent<engine::Light>();
+    light.type = engine::LightType::Directional;
+    light.shadows = engine::LightShadows::Soft;
     const float width = kSpacing * static_cast<float>(kLooks.size() - 1);
-    block(world, "Floor", {0.0f, -0.05f, 0.0f}, {width + 4.0f, 0.1f, 6.0f}, Color{0.75f, 0.68f, 0.58f, 1.0f});
+    block(world, "Floor", {0.0f, -0.05f, 0.0f}, {60.0f, 0.1f, 40.0f}, Color{0.75f, 0.68f, 0.58f, 1.0f});
 
     const auto graph = idleGraph();
     for (std::size_t i = 0; i < kLooks.size(); ++i)
@@ -78,8 +65,8 @@ void buildWardrobe(engine::World& world) {
 
     SceneObject& lens = world.createObject("Main Camera");
     lens.setTag("MainCamera");
-    lens.transform().setPosition({0.0f, 1.2f, 9.5f});
-    lens.transform().setEulerAngles({4.0f, 180.0f, 0.0f});
+    lens.transform().setPosition({0.0f, 1.3f, 9.0f});
+    lens.transform().setEulerAngles({5.0f, 180.0f, 0.0f});
     auto& camera = lens.addComponent<engine::Camera>();
     camera.fieldOfView = 60.0f;
     camera.backgroundColor = Color{0.55f, 0.7f, 0.85f, 1.0f};

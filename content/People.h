@@ -1,6 +1,10 @@
 #pragma once
 
 #include "engine/anim/AnimatorGraphBuilder.h"
+#include "engine/anim/HumanBone.h"
+#include "engine/math/Vec3.h"
+
+#include <array>
 
 #include <memory>
 #include <string_view>
@@ -9,6 +13,7 @@ namespace engine {
 struct AnimationClip;
 class SceneObject;
 class Transform;
+class World;
 } // namespace engine
 
 // The people's generated models (or a designer's files of the same names):
@@ -36,5 +41,10 @@ engine::SceneObject* buildModel(std::string_view file, engine::Transform& parent
 // buildModel under `person`: the outfit draws with the body's bones, so it
 // moves as the body does, and hair swings on the body's chain bones.
 void wear(engine::SceneObject& person, engine::SceneObject& body, std::string_view outfit);
+
+// A 1.7 m humanoid skeleton made in code, arms hanging: one object per human
+// bone, named as the bone, under `root`, whose origin is at the feet. Every
+// bone starts unturned. For figures that are no model (the ragdoll dummy).
+std::array<engine::Transform*, engine::kHumanBoneCount> buildBoneFigure(engine::World& world, engine::Transform& root);
 
 } // namespace content

@@ -5,7 +5,6 @@
 #include "engine/anim/AnimationController.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 
 #include <array>
 #include <string>
@@ -46,11 +45,7 @@ void buildPerson(engine::World& world, int index, Vec3 feet,
 }
 
 void buildPeopleCrowd(engine::World& world) {
-    SceneObject& sun = world.createObject("Sun");
-    sun.transform().setEulerAngles({50.0f, 160.0f, 0.0f});
-    auto& light = sun.addComponent<engine::Light>();
-    light.type = engine::LightType::Directional;
-    light.shadows = engine::LightShadows::Soft;
+    sunlight(world, "Sun", {50.0f, 160.0f, 0.0f});
     block(world, "Plaza", {0.0f, -0.05f, 0.0f}, {60.0f, 0.1f, 60.0f}, Color{0.72f, 0.62f, 0.5f, 1.0f});
 
     std::array<std::shared_ptr<const engine::AnimatorGraph>, kMoves.size()> graphs;

@@ -9,6 +9,7 @@
 #include "engine/physics/CharacterCapsule.h"
 #include "engine/physics/Layers.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/character/Character.h"
 #include "game/character/CharacterAnimator.h"
@@ -95,6 +96,15 @@ SceneObject& block(engine::World& world, const char* name, Vec3 centre, Vec3 siz
     object.addComponent<engine::BoxCollider>();
     paint(object, "box", color);
     return object;
+}
+
+SceneObject& sunlight(engine::World& world, const char* name, Vec3 euler) {
+    SceneObject& sun = world.createObject(name);
+    sun.transform().setEulerAngles(euler);
+    auto& light = sun.addComponent<engine::Light>();
+    light.type = engine::LightType::Directional;
+    light.shadows = engine::LightShadows::Soft;
+    return sun;
 }
 
 SceneObject& buildPlayer(engine::World& world, Vec3 feet) {

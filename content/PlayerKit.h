@@ -23,6 +23,9 @@ engine::MeshRenderer& paint(engine::SceneObject& object, const char* shape, engi
 engine::SceneObject& block(engine::World& world, const char* name, engine::Vec3 centre, engine::Vec3 size,
                            engine::Color color, engine::Quat rotation = engine::Quat::identity());
 
+// A directional light turned to `euler` (degrees) that casts soft shadows.
+engine::SceneObject& sunlight(engine::World& world, const char* name, engine::Vec3 euler);
+
 // The player model: capsule, motor, actions, animation, the movement driver
 // and the guard against falling out of the world, standing with its feet at `feet`.
 engine::SceneObject& buildPlayer(engine::World& world, engine::Vec3 feet);

@@ -8,7 +8,6 @@
 #include "engine/math/Scalar.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Layers.h"
-#include "engine/render/Light.h"
 #include "game/input/InputController.h"
 
 #include <cmath>
@@ -29,11 +28,7 @@ void buildLevel(engine::World& world) {
     const Color stone{0.6f, 0.6f, 0.62f, 1.0f};
     const Color wood{0.55f, 0.4f, 0.25f, 1.0f};
 
-    SceneObject& sun = world.createObject("Sun");
-    sun.transform().setEulerAngles({50.0f, -30.0f, 0.0f});
-    auto& light = sun.addComponent<engine::Light>();
-    light.type = engine::LightType::Directional;
-    light.shadows = engine::LightShadows::Soft;
+    sunlight(world, "Sun", {50.0f, -30.0f, 0.0f});
 
     block(world, "Ground", {12.0f, -0.5f, 5.0f}, {36.0f, 1.0f, 50.0f}, grass);
     // West of the ground a pit drops 40 m, deep enough for a fall to reach its

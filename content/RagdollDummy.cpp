@@ -1,5 +1,6 @@
 #include "content/RagdollDummy.h"
 
+#include "content/People.h"
 #include "content/PlayerKit.h"
 
 #include "engine/anim/AnimationController.h"
@@ -48,41 +49,6 @@ public:
     }
 };
 
-struct Joint {
-    HumanBone bone;
-    std::optional<HumanBone> parent;
-    Vec3 at; // above the feet
-};
-
-// A 1.7 m figure, arms hanging.
-const std::vector<Joint>& joints() {
-    using B = HumanBone;
-    static const std::vector<Joint> list = {
-        {B::Hips, std::nullopt, {0.0f, 1.0f, 0.0f}},
-        {B::Spine, B::Hips, {0.0f, 1.1f, 0.0f}},
-        {B::Chest, B::Spine, {0.0f, 1.3f, 0.0f}},
-        {B::Neck, B::Chest, {0.0f, 1.5f, 0.0f}},
-        {B::Head, B::Neck, {0.0f, 1.6f, 0.0f}},
-        {B::LeftUpperLeg, B::Hips, {-0.1f, 0.95f, 0.0f}},
-        {B::LeftLowerLeg, B::LeftUpperLeg, {-0.1f, 0.5f, 0.0f}},
-        {B::LeftFoot, B::LeftLowerLeg, {-0.1f, 0.08f, 0.0f}},
-        {B::LeftToes, B::LeftFoot, {-0.1f, 0.02f, 0.12f}},
-        {B::RightUpperLeg, B::Hips, {0.1f, 0.95f, 0.0f}},
-        {B::RightLowerLeg, B::RightUpperLeg, {0.1f, 0.5f, 0.0f}},
-        {B::RightFoot, B::RightLowerLeg, {0.1f, 0.08f, 0.0f}},
-        {B::RightToes, B::RightFoot, {0.1f, 0.02f, 0.12f}},
-        {B::LeftShoulder, B::Chest, {-0.05f, 1.45f, 0.0f}},
-        {B::LeftUpperArm, B::LeftShoulder, {-0.18f, 1.45f, 0.0f}},
-        {B::LeftLowerArm, B::LeftUpperArm, {-0.18f, 1.17f, 0.0f}},
-        {B::LeftHand, B::LeftLowerArm, {-0.18f, 0.92f, 0.0f}},
-        {B::RightShoulder, B::Chest, {0.05f, 1.45f, 0.0f}},
-        {B::RightUpperArm, B::RightShoulder, {0.18f, 1.45f, 0.0f}},
-        {B::RightLowerArm, B::RightUpperArm, {0.18f, 1.17f, 0.0f}},
-        {B::RightHand, B::RightLowerArm, {0.18f, 0.92f, 0.0f}},
-    };
-    return list;
-}
-
 // A painted box the size of the bone's collider.
 void dress(engine::World& world, SceneObject& bone) {
     const engine::Color cloth{0.85f, 0.75f, 0.55f, 1.0f};
@@ -124,13 +90,7 @@ std::shared_ptr<const engine::AnimatorGraph> dummyGraph() {
 SceneObject& buildRagdollDummy(engine::World& world, Vec3 feet) {
     SceneObject& dummy = world.createObject("RagdollDummy");
     dummy.transform().setPosition(feet);
-    std::vector<Transform*> bones(engine::kHumanBoneCount, nullptr);
-    for (const Joint& joint : joints()) {
-        Transform* parent = joint.parent ? bones[static_cast<std::size_t>(*joint.parent)] : &dummy.transform();
-        SceneObject& bone = world.createObject(std::string(engine::humanBoneName(joint.bone)), parent);
-        bone.transform().setPosition(feet + joint.at);
-        bones[static_cast<std::size_t>(joint.bone)] = &bone.transform();
-    }
+    const auto bones = buildBoneFigure(world, dummy.transform());
     const auto bodies = engine::RagdollBuilder().build(dummy.transform());
     for (auto* body : bodies) dress(world, body->object());
 

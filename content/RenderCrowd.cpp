@@ -6,7 +6,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -166,11 +165,7 @@ void buildFigure(engine::World& world, const std::shared_ptr<engine::Mesh>& mesh
 }
 
 void buildRenderCrowd(engine::World& world) {
-    SceneObject& sun = world.createObject("Sun");
-    sun.transform().setEulerAngles({50.0f, -30.0f, 0.0f});
-    auto& light = sun.addComponent<engine::Light>();
-    light.type = engine::LightType::Directional;
-    light.shadows = engine::LightShadows::Soft;
+    sunlight(world, "Sun", {50.0f, -30.0f, 0.0f});
 
     block(world, "Ground", {0.0f, -0.5f, 4.0f}, {40.0f, 1.0f, 40.0f}, engine::Color{0.35f, 0.6f, 0.3f, 1.0f});
 

@@ -4,7 +4,6 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
-#include "engine/render/Light.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameController.h"
@@ -38,9 +37,7 @@ void buildTown(engine::World& world) {
     const engine::Color trunk{0.45f, 0.3f, 0.18f};
     const engine::Color leaves{0.2f, 0.48f, 0.22f};
 
-    engine::SceneObject& sun = world.createObject("Directional Light");
-    sun.transform().setEulerAngles({50.0f, -30.0f, 0.0f});
-    sun.addComponent<engine::Light>().type = engine::LightType::Directional;
+    sunlight(world, "Directional Light", {50.0f, -30.0f, 0.0f});
 
     block(world, "Ground", {0.0f, -0.5f, 0.0f}, {160.0f, 1.0f, 160.0f}, grass);
     block(world, "Street", {0.0f, 0.01f, -12.0f}, {120.0f, 0.02f, 8.0f}, street);

@@ -6,7 +6,6 @@
 #include "engine/anim/AnimatorGraphBuilder.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 
 #include <string>
 #include <vector>
@@ -51,11 +50,7 @@ void buildPerson(engine::World& world, const Look& look, Vec3 feet,
 }
 
 void buildWardrobe(engine::World& world) {
-    SceneObject& sun = world.createObject("Sun");
-    sun.transform().setEulerAngles({50.0f, 160.0f, 0.0f});
-    auto& light = sun.addComponent<engine::Light>();
-    light.type = engine::LightType::Directional;
-    light.shadows = engine::LightShadows::Soft;
+    sunlight(world, "Sun", {50.0f, 160.0f, 0.0f});
     const float width = kSpacing * static_cast<float>(kLooks.size() - 1);
     block(world, "Floor", {0.0f, -0.05f, 0.0f}, {60.0f, 0.1f, 40.0f}, Color{0.75f, 0.68f, 0.58f, 1.0f});
 

@@ -26,7 +26,8 @@ engine::SceneObject& block(engine::World& world, const char* name, engine::Vec3 
 // A directional light turned to `euler` (degrees) that casts soft shadows.
 engine::SceneObject& sunlight(engine::World& world, const char* name, engine::Vec3 euler);
 
-// The player model: capsule, motor, actions, animation, the movement driver
+// The player model: capsule, motor, actions, the girl body with a ponytail and
+// her clips (a plain capsule when the model files are missing), the movement driver
 // and the guard against falling out of the world, standing with its feet at `feet`.
 engine::SceneObject& buildPlayer(engine::World& world, engine::Vec3 feet);
 

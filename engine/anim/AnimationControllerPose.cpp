@@ -135,6 +135,7 @@ void AnimationController::poseBase() {
     Posing& p = m_pose;
     const std::vector<BonePose>& rest = p.skeleton->restPose();
     p.base = rest;
+    if (!m_play.graph) return; // layers alone, no graph
     const std::vector<AnimState>& states = m_play.graph->states();
     if (m_play.state >= 0 && p.stateClips[m_play.state].clip())
         p.stateClips[m_play.state].sample(m_play.time, states[m_play.state].loop, p.base);

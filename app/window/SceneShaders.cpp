@@ -5,6 +5,7 @@
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace app {
 namespace {
@@ -168,6 +169,24 @@ void main() {}
 #endif
 )";
 
+// Writes each vertex skinned into world space, with its uv, for the other
+// programs to draw as a plain mesh; nothing is rasterised.
+constexpr const char* kSkinVertex = R"(
+out vec3 vPosition;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    mat4 place = placement();
+    vPosition = (place * vec4(aPosition, 1.0)).xyz;
+    vNormal = normalize(mat3(place) * aNormal);
+    vUv = aUv;
+}
+)";
+
+constexpr const char* kEmptyFragment = R"(
+void main() {}
+)";
+
 // One triangle over the whole screen; the view direction through each
 // corner is linear across the screen, so it interpolates exactly.
 constexpr const char* kSkyVertex = R"(
@@ -212,7 +231,9 @@ GLuint compile(GLenum kind, const std::string& source, const char* what) {
                              " shader does not compile: " + log.data());
 }
 
-GLuint link(const std::string& vertexSource, const std::string& fragmentSource, const char* what) {
+// `captured` names the vertex outputs transform feedback writes, interleaved.
+GLuint link(const std::string& vertexSource, const std::string& fragmentSource, const char* what,
+            const std::vector<const char*>& captured = {}) {
     GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource, what);
     GLuint fragment = 0;
     try {
@@ -224,6 +245,9 @@ GLuint link(const std::string& vertexSource, const std::string& fragmentSource, 
     GLuint program = glCreateProgram();
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
+    if (!captured.empty())
+        glTransformFeedbackVaryings(program, static_cast<GLsizei>(captured.size()), captured.data(),
+                                    GL_INTERLEAVED_ATTRIBS);
     glLinkProgram(program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
@@ -277,11 +301,10 @@ SurfaceProgram::SurfaceProgram(const SceneProgramKind& kind) {
 
 SurfaceProgram::~SurfaceProgram() { glDeleteProgram(id); }
 
-DepthProgram::DepthProgram(bool skinned, bool cutout) {
-    const std::string top = header(SceneProgramKind{0, skinned, cutout, 0});
+DepthProgram::DepthProgram(bool cutout) {
+    const std::string top = header(SceneProgramKind{0, false, cutout, 0});
     id = link(top + kPlacement + kDepthVertex, top + kDepthFragment, "shadow");
     model = glGetUniformLocation(id, "uModel");
-    bones = glGetUniformLocation(id, "uBones");
     viewProjection = glGetUniformLocation(id, "uViewProjection");
     colorAlpha = glGetUniformLocation(id, "uColorAlpha");
     uvOffset = glGetUniformLocation(id, "uUvOffset");
@@ -291,6 +314,14 @@ DepthProgram::DepthProgram(bool skinned, bool cutout) {
 }
 
 DepthProgram::~DepthProgram() { glDeleteProgram(id); }
+
+SkinProgram::SkinProgram() {
+    const std::string top = header(SceneProgramKind{0, true, false, 0});
+    id = link(top + kPlacement + kSkinVertex, top + kEmptyFragment, "skinning", {"vPosition", "vNormal", "vUv"});
+    bones = glGetUniformLocation(id, "uBones");
+}
+
+SkinProgram::~SkinProgram() { glDeleteProgram(id); }
 
 SkyProgram::SkyProgram() {
     id =

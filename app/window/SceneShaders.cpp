@@ -10,8 +10,8 @@
 namespace app {
 namespace {
 
-// Places a vertex in the world, skinned or by the model matrix; shared by
-// the surface and the depth programs.
+// Places a vertex in the world: skinned in the skinning program, by the
+// model matrix in the others.
 constexpr const char* kPlacement = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -59,11 +59,7 @@ out vec3 vShadowCoord;
 void main() {
     mat4 place = placement();
     vec4 world = place * vec4(aPosition, 1.0);
-#if SKINNED
-    vec3 n = normalize(mat3(place) * aNormal);
-#else
     vec3 n = normalize(uNormalMatrix * aNormal);
-#endif
     vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     for (int i = 0; i < uDirectionalCount; ++i)
         light += uDirectionalColor[i] * max(dot(n, -uDirectionalDirection[i]), 0.0);
@@ -273,7 +269,6 @@ SurfaceProgram::SurfaceProgram(const SceneProgramKind& kind) {
     id = link(top + kPlacement + kSurfaceVertex, top + kSurfaceFragment, "scene");
     model = glGetUniformLocation(id, "uModel");
     normalMatrix = glGetUniformLocation(id, "uNormalMatrix");
-    bones = glGetUniformLocation(id, "uBones");
     viewProjection = glGetUniformLocation(id, "uViewProjection");
     color = glGetUniformLocation(id, "uColor");
     uvOffset = glGetUniformLocation(id, "uUvOffset");

@@ -26,7 +26,6 @@ struct SurfaceProgram {
     GLuint id = 0;
     GLint model = -1;
     GLint normalMatrix = -1;
-    GLint bones = -1;
     GLint viewProjection = -1;
     GLint color = -1;
     GLint uvOffset = -1;

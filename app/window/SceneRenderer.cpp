@@ -118,6 +118,7 @@ std::uint32_t layerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << laye
 SceneRenderer::SceneRenderer() {
     m_surfacePrograms[0] = std::make_unique<SurfaceProgram>(SceneProgramKind{});
     m_sky = std::make_unique<SkyProgram>();
+    m_skin = std::make_unique<SkinProgram>();
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &m_whiteTexture);
     glBindTexture(GL_TEXTURE_2D, m_whiteTexture);
@@ -128,13 +129,14 @@ SceneRenderer::SceneRenderer() {
 
 SceneRenderer::~SceneRenderer() {
     for (auto& [key, mesh] : m_meshes) release(mesh);
+    for (auto& [key, copy] : m_skinned) release(copy);
     for (auto& [key, texture] : m_textures) glDeleteTextures(1, &texture.id);
     glDeleteTextures(1, &m_whiteTexture);
 }
 
 void SceneRenderer::draw(const engine::RenderSystem& render, int width, int height) {
     m_drawCalls = 0;
-    m_palette.clear();
+    ++m_frame;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
@@ -249,7 +251,7 @@ bool SceneRenderer::drawShadows(const engine::RenderSystem& render, const engine
     glActiveTexture(GL_TEXTURE0 + kMainTextureUnit);
     for (std::size_t kind = 0; kind < m_depthPrograms.size(); ++kind) {
         std::unique_ptr<DepthProgram>& program = m_depthPrograms[kind];
-        if (!program) program = std::make_unique<DepthProgram>((kind & 1) != 0, (kind & 2) != 0);
+        if (!program) program = std::make_unique<DepthProgram>(kind != 0);
         glUseProgram(program->id);
         glUniformMatrix4fv(program->viewProjection, 1, GL_FALSE, box.m);
     }
@@ -341,17 +343,18 @@ bool SceneRenderer::makeItem(engine::Renderer& renderer, engine::Vec3 eye, Item&
     if (!mesh || mesh->vertexCount() == 0 || mesh->triangles().empty()) return false;
     GpuMesh* gpu = gpuMesh(mesh);
     const engine::Transform& t = renderer.transform();
-    item.mesh = gpu;
+    item.vertexArray = gpu->vertexArray;
+    item.indexCount = gpu->indexCount;
     item.model = t.localToWorldMatrix();
     item.mirrored = item.model.determinant() < 0.0f;
     auto* skinned = dynamic_cast<engine::SkinnedMeshRenderer*>(&renderer);
     if (skinned && gpu->bonesUsed > 0) {
         const SkinFit fit = skinFit(skinned->bones.size(), mesh->bindPoses().size(), gpu->bonesUsed);
         if (fit == SkinFit::Skinned) {
-            item.firstBone = m_palette.size();
-            item.boneCount = gpu->bonesUsed;
-            appendBonePalette(skinned->bones, mesh->bindPoses(), gpu->bonesUsed, item.model, m_palette);
-            item.mirrored = m_palette[item.firstBone].determinant() < 0.0f;
+            const SkinnedCopy& copy = skinnedCopy(*skinned, *gpu);
+            item.vertexArray = copy.vertexArray;
+            item.model = engine::Mat4::identity();
+            item.mirrored = copy.mirrored;
         } else if (!gpu->warned) {
             gpu->warned = true;
             const std::string why = fit == SkinFit::TooManyBones
@@ -380,10 +383,57 @@ bool SceneRenderer::makeItem(engine::Renderer& renderer, engine::Vec3 eye, Item&
     return true;
 }
 
+// Skinning happens here, before the first pass that needs it: the copy is
+// drawn by every pass of the frame.
+const SceneRenderer::SkinnedCopy& SceneRenderer::skinnedCopy(engine::SkinnedMeshRenderer& renderer,
+                                                             const GpuMesh& mesh) {
+    SkinnedCopy& copy = m_skinned[&renderer];
+    if (copy.source.get() != &renderer) copy.source = engine::Ref<engine::Renderer>(&renderer);
+    if (copy.frame != m_frame) skin(renderer, mesh, copy);
+    return copy;
+}
+
+void SceneRenderer::skin(const engine::SkinnedMeshRenderer& renderer, const GpuMesh& mesh, SkinnedCopy& copy) {
+    if (copy.meshUpload != mesh.upload || copy.vertexCount != mesh.vertexCount) {
+        release(copy);
+        copy.meshUpload = mesh.upload;
+        copy.vertexCount = mesh.vertexCount;
+        glGenVertexArrays(1, &copy.vertexArray);
+        glGenBuffers(1, &copy.vertexBuffer);
+        glBindVertexArray(copy.vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, copy.vertexBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertexCount * kPlainStride * sizeof(float)), nullptr,
+                     GL_STREAM_COPY);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+        attribute(kPositionAttribute, 3, kPlainStride, 0);
+        attribute(kNormalAttribute, 3, kPlainStride, 3);
+        attribute(kUvAttribute, 2, kPlainStride, 6);
+    }
+    copy.frame = m_frame;
+    m_palette.clear();
+    const engine::Mat4 meshToWorld = renderer.transform().localToWorldMatrix();
+    appendBonePalette(renderer.bones, renderer.mesh->bindPoses(), mesh.bonesUsed, meshToWorld, m_palette);
+    copy.mirrored = m_palette.front().determinant() < 0.0f;
+
+    glUseProgram(m_skin->id);
+    m_current = nullptr;
+    glUniformMatrix4fv(m_skin->bones, static_cast<GLsizei>(m_palette.size()), GL_FALSE,
+                       reinterpret_cast<const float*>(m_palette.data()));
+    glBindVertexArray(mesh.vertexArray);
+    glBindBufferBase(GL_TRANSFORM_FEEDBACK_BUFFER, 0, copy.vertexBuffer);
+    glEnable(GL_RASTERIZER_DISCARD);
+    glBeginTransformFeedback(GL_POINTS);
+    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(mesh.vertexCount));
+    glEndTransformFeedback();
+    glDisable(GL_RASTERIZER_DISCARD);
+    glBindBufferBase(GL_TRANSFORM_FEEDBACK_BUFFER, 0, 0);
+    ++m_drawCalls;
+}
+
 const SurfaceProgram& SceneRenderer::useSurfaceProgram(const Item& item) {
     const Pass& p = m_pass;
-    const SceneProgramKind kind{p.localLights, item.boneCount > 0, item.cutout, p.shadows};
-    const int variant = (kind.skinned ? 1 : 0) + (kind.cutout ? 2 : 0) + 4 * kind.shadows;
+    const SceneProgramKind kind{p.localLights, false, item.cutout, p.shadows};
+    const int variant = (kind.cutout ? 1 : 0) + 2 * kind.shadows;
     std::unique_ptr<SurfaceProgram>& slot =
         m_surfacePrograms[static_cast<std::size_t>(kind.localLights + (kMaxLocalLights + 1) * variant)];
     if (!slot) slot = std::make_unique<SurfaceProgram>(kind);
@@ -419,27 +469,21 @@ const SurfaceProgram& SceneRenderer::useSurfaceProgram(const Item& item) {
 void SceneRenderer::drawItem(const Item& item) {
     const SurfaceProgram& program = useSurfaceProgram(item);
     setCulling(item, GL_BACK);
-    if (item.boneCount > 0) {
-        glUniformMatrix4fv(program.bones, static_cast<GLsizei>(item.boneCount), GL_FALSE,
-                           reinterpret_cast<const float*>(m_palette.data() + item.firstBone));
-    } else {
-        glUniformMatrix4fv(program.model, 1, GL_FALSE, item.model.m);
-        const std::array<float, 9> normals = normalMatrix(item.model);
-        glUniformMatrix3fv(program.normalMatrix, 1, GL_FALSE, normals.data());
-    }
+    glUniformMatrix4fv(program.model, 1, GL_FALSE, item.model.m);
+    const std::array<float, 9> normals = normalMatrix(item.model);
+    glUniformMatrix3fv(program.normalMatrix, 1, GL_FALSE, normals.data());
     glUniform4fv(program.color, 1, item.color);
     glUniform2f(program.uvOffset, item.uvOffset.x, item.uvOffset.y);
     glUniform1f(program.cutoff, item.cutoff);
     glUniform1f(program.shadowStrength, item.receiveShadows ? 1.0f : 0.0f);
     glBindTexture(GL_TEXTURE_2D, item.texture);
-    glBindVertexArray(item.mesh->vertexArray);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.mesh->indexCount), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(item.vertexArray);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT, nullptr);
     ++m_drawCalls;
 }
 
 void SceneRenderer::drawDepth(const Item& item) {
-    const bool skinned = item.boneCount > 0;
-    const DepthProgram& program = *m_depthPrograms[(skinned ? 1 : 0) + (item.cutout ? 2 : 0)];
+    const DepthProgram& program = *m_depthPrograms[item.cutout ? 1 : 0];
     glUseProgram(program.id);
     if (item.castsBothSides)
         glDisable(GL_CULL_FACE);
@@ -451,13 +495,9 @@ void SceneRenderer::drawDepth(const Item& item) {
         glUniform1f(program.cutoff, item.cutoff);
         glBindTexture(GL_TEXTURE_2D, item.texture);
     }
-    if (skinned)
-        glUniformMatrix4fv(program.bones, static_cast<GLsizei>(item.boneCount), GL_FALSE,
-                           reinterpret_cast<const float*>(m_palette.data() + item.firstBone));
-    else
-        glUniformMatrix4fv(program.model, 1, GL_FALSE, item.model.m);
-    glBindVertexArray(item.mesh->vertexArray);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.mesh->indexCount), GL_UNSIGNED_INT, nullptr);
+    glUniformMatrix4fv(program.model, 1, GL_FALSE, item.model.m);
+    glBindVertexArray(item.vertexArray);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT, nullptr);
     ++m_drawCalls;
 }
 
@@ -488,6 +528,7 @@ SceneRenderer::GpuMesh* SceneRenderer::gpuMesh(const std::shared_ptr<engine::Mes
     gpu.vertexCount = mesh->vertexCount();
     gpu.indexCount = mesh->triangles().size();
     gpu.bonesUsed = skinned ? bonesUsedBy(*mesh) : 0;
+    gpu.upload = ++m_uploads;
     glGenVertexArrays(1, &gpu.vertexArray);
     glGenBuffers(1, &gpu.vertexBuffer);
     glGenBuffers(1, &gpu.indexBuffer);
@@ -537,6 +578,15 @@ void SceneRenderer::release(GpuMesh& mesh) {
     mesh = GpuMesh{};
 }
 
+void SceneRenderer::release(SkinnedCopy& copy) {
+    if (copy.vertexArray) glDeleteVertexArrays(1, &copy.vertexArray);
+    if (copy.vertexBuffer) glDeleteBuffers(1, &copy.vertexBuffer);
+    copy.vertexArray = 0;
+    copy.vertexBuffer = 0;
+    copy.meshUpload = 0;
+    copy.vertexCount = 0;
+}
+
 void SceneRenderer::forgetDead() {
     m_framesSinceSweep = 0;
     for (auto it = m_meshes.begin(); it != m_meshes.end();) {
@@ -546,6 +596,15 @@ void SceneRenderer::forgetDead() {
         }
         release(it->second);
         it = m_meshes.erase(it);
+    }
+    // Copies of renderers that are gone or were not drawn since the last sweep.
+    for (auto it = m_skinned.begin(); it != m_skinned.end();) {
+        if (it->second.source && m_frame - it->second.frame < kSweepInterval) {
+            ++it;
+            continue;
+        }
+        release(it->second);
+        it = m_skinned.erase(it);
     }
     for (auto it = m_textures.begin(); it != m_textures.end();) {
         if (!it->second.source.expired()) {

@@ -4,6 +4,7 @@
 #include "app/window/SceneShaders.h"
 #include "app/window/ShadowMap.h"
 #include "app/window/ShadowSettings.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Vec2.h"
 
@@ -19,13 +20,14 @@ class Light;
 class Mesh;
 class Renderer;
 class RenderSystem;
+class SkinnedMeshRenderer;
 struct Texture2D;
 } // namespace engine
 
 namespace app {
 
 // Draws what the cameras saw in the last visibility pass with OpenGL 3.3:
-// each renderer's mesh (skinned on the GPU by its bones) at its object's
+// each renderer's mesh (skinned on the GPU by its bones, once a frame) at its object's
 // transform, in its material's colour times its "_MainTex" moved by the
 // texture's offset; lit (Lambert) by sky-and-ground ambient light and the
 // scene's directional lights per vertex, and by its point and spot lights
@@ -63,6 +65,7 @@ private:
         std::size_t indexCount = 0;
         std::size_t bonesUsed = 0; // 0: not skinned
         bool warned = false;       // a skinning problem was logged
+        std::size_t upload = 0;    // tells this upload from earlier ones at the same place
         GLuint vertexArray = 0;
         GLuint vertexBuffer = 0;
         GLuint indexBuffer = 0;
@@ -71,12 +74,22 @@ private:
         std::weak_ptr<const engine::Texture2D> source;
         GLuint id = 0;
     };
+    // One skinned renderer's vertices as of the frame it was last skinned
+    // in, drawn with its mesh's triangles.
+    struct SkinnedCopy {
+        engine::Ref<engine::Renderer> source;
+        std::size_t meshUpload = 0; // GpuMesh::upload whose triangles it draws
+        std::size_t vertexCount = 0;
+        std::size_t frame = 0;
+        bool mirrored = false;
+        GLuint vertexArray = 0;
+        GLuint vertexBuffer = 0;
+    };
     struct Item {
-        const GpuMesh* mesh = nullptr;
-        engine::Mat4 model;        // unskinned
-        std::size_t firstBone = 0; // into m_palette
-        std::size_t boneCount = 0; // 0: unskinned
-        bool mirrored = false;     // turns the winding around
+        GLuint vertexArray = 0;
+        std::size_t indexCount = 0;
+        engine::Mat4 model;    // identity for skinned copies, already in the world
+        bool mirrored = false; // turns the winding around
         float color[4] = {};
         GLuint texture = 0;
         engine::Vec2 uvOffset;
@@ -116,6 +129,9 @@ private:
     void drawSky(const engine::Camera& camera);
     void gatherLights(const std::vector<engine::Light*>& lights, const engine::Light* sun);
     bool makeItem(engine::Renderer& renderer, engine::Vec3 eye, Item& item);
+    // This frame's skinned copy of the renderer's mesh, skinned on first use.
+    const SkinnedCopy& skinnedCopy(engine::SkinnedMeshRenderer& renderer, const GpuMesh& mesh);
+    void skin(const engine::SkinnedMeshRenderer& renderer, const GpuMesh& mesh, SkinnedCopy& copy);
     const SurfaceProgram& useSurfaceProgram(const Item& item);
     void setCulling(const Item& item, GLenum cullFace);
     void drawItem(const Item& item);
@@ -123,22 +139,27 @@ private:
     GpuMesh* gpuMesh(const std::shared_ptr<engine::Mesh>& mesh);
     GLuint gpuTexture(const std::shared_ptr<const engine::Texture2D>& texture);
     void release(GpuMesh& mesh);
+    void release(SkinnedCopy& copy);
     void forgetDead();
 
-    // By local light count, skinning, cutting out and shadows; made on first use.
-    std::array<std::unique_ptr<SurfaceProgram>, (kMaxLocalLights + 1) * 2 * 2 * 3> m_surfacePrograms;
-    std::array<std::unique_ptr<DepthProgram>, 4> m_depthPrograms; // by skinning and cutting out
+    // By local light count, cutting out and shadows; made on first use.
+    std::array<std::unique_ptr<SurfaceProgram>, (kMaxLocalLights + 1) * 2 * 3> m_surfacePrograms;
+    std::array<std::unique_ptr<DepthProgram>, 2> m_depthPrograms; // by cutting out
+    std::unique_ptr<SkinProgram> m_skin;
     std::unique_ptr<SkyProgram> m_sky;
     ShadowMap m_shadowMap;
     bool m_shadowMapFailed = false;
     GLuint m_whiteTexture = 0;
     std::unordered_map<const engine::Mesh*, GpuMesh> m_meshes;
     std::unordered_map<const engine::Texture2D*, GpuTexture> m_textures;
-    std::vector<engine::Mat4> m_palette; // this frame's bone matrices
+    std::unordered_map<const engine::Renderer*, SkinnedCopy> m_skinned;
+    std::vector<engine::Mat4> m_palette; // the bone matrices of the mesh being skinned
     Pass m_pass;
     const SurfaceProgram* m_current = nullptr;
     std::size_t m_drawCalls = 0;
     std::size_t m_framesSinceSweep = 0;
+    std::size_t m_frame = 0;
+    std::size_t m_uploads = 0;
 };
 
 } // namespace app

@@ -5,12 +5,13 @@
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace app {
 namespace {
 
-// Places a vertex in the world, skinned or by the model matrix; shared by
-// the surface and the depth programs.
+// Places a vertex in the world: skinned in the skinning program, by the
+// model matrix in the others.
 constexpr const char* kPlacement = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -58,11 +59,7 @@ out vec3 vShadowCoord;
 void main() {
     mat4 place = placement();
     vec4 world = place * vec4(aPosition, 1.0);
-#if SKINNED
-    vec3 n = normalize(mat3(place) * aNormal);
-#else
     vec3 n = normalize(uNormalMatrix * aNormal);
-#endif
     vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     for (int i = 0; i < uDirectionalCount; ++i)
         light += uDirectionalColor[i] * max(dot(n, -uDirectionalDirection[i]), 0.0);
@@ -168,6 +165,24 @@ void main() {}
 #endif
 )";
 
+// Writes each vertex skinned into world space, with its uv, for the other
+// programs to draw as a plain mesh; nothing is rasterised.
+constexpr const char* kSkinVertex = R"(
+out vec3 vPosition;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    mat4 place = placement();
+    vPosition = (place * vec4(aPosition, 1.0)).xyz;
+    vNormal = normalize(mat3(place) * aNormal);
+    vUv = aUv;
+}
+)";
+
+constexpr const char* kEmptyFragment = R"(
+void main() {}
+)";
+
 // One triangle over the whole screen; the view direction through each
 // corner is linear across the screen, so it interpolates exactly.
 constexpr const char* kSkyVertex = R"(
@@ -212,7 +227,9 @@ GLuint compile(GLenum kind, const std::string& source, const char* what) {
                              " shader does not compile: " + log.data());
 }
 
-GLuint link(const std::string& vertexSource, const std::string& fragmentSource, const char* what) {
+// `captured` names the vertex outputs transform feedback writes, interleaved.
+GLuint link(const std::string& vertexSource, const std::string& fragmentSource, const char* what,
+            const std::vector<const char*>& captured = {}) {
     GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource, what);
     GLuint fragment = 0;
     try {
@@ -224,6 +241,9 @@ GLuint link(const std::string& vertexSource, const std::string& fragmentSource, 
     GLuint program = glCreateProgram();
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
+    if (!captured.empty())
+        glTransformFeedbackVaryings(program, static_cast<GLsizei>(captured.size()), captured.data(),
+                                    GL_INTERLEAVED_ATTRIBS);
     glLinkProgram(program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
@@ -249,7 +269,6 @@ SurfaceProgram::SurfaceProgram(const SceneProgramKind& kind) {
     id = link(top + kPlacement + kSurfaceVertex, top + kSurfaceFragment, "scene");
     model = glGetUniformLocation(id, "uModel");
     normalMatrix = glGetUniformLocation(id, "uNormalMatrix");
-    bones = glGetUniformLocation(id, "uBones");
     viewProjection = glGetUniformLocation(id, "uViewProjection");
     color = glGetUniformLocation(id, "uColor");
     uvOffset = glGetUniformLocation(id, "uUvOffset");
@@ -277,11 +296,10 @@ SurfaceProgram::SurfaceProgram(const SceneProgramKind& kind) {
 
 SurfaceProgram::~SurfaceProgram() { glDeleteProgram(id); }
 
-DepthProgram::DepthProgram(bool skinned, bool cutout) {
-    const std::string top = header(SceneProgramKind{0, skinned, cutout, 0});
+DepthProgram::DepthProgram(bool cutout) {
+    const std::string top = header(SceneProgramKind{0, false, cutout, 0});
     id = link(top + kPlacement + kDepthVertex, top + kDepthFragment, "shadow");
     model = glGetUniformLocation(id, "uModel");
-    bones = glGetUniformLocation(id, "uBones");
     viewProjection = glGetUniformLocation(id, "uViewProjection");
     colorAlpha = glGetUniformLocation(id, "uColorAlpha");
     uvOffset = glGetUniformLocation(id, "uUvOffset");
@@ -291,6 +309,14 @@ DepthProgram::DepthProgram(bool skinned, bool cutout) {
 }
 
 DepthProgram::~DepthProgram() { glDeleteProgram(id); }
+
+SkinProgram::SkinProgram() {
+    const std::string top = header(SceneProgramKind{0, true, false, 0});
+    id = link(top + kPlacement + kSkinVertex, top + kEmptyFragment, "skinning", {"vPosition", "vNormal", "vUv"});
+    bones = glGetUniformLocation(id, "uBones");
+}
+
+SkinProgram::~SkinProgram() { glDeleteProgram(id); }
 
 SkyProgram::SkyProgram() {
     id =

@@ -26,7 +26,6 @@ struct SurfaceProgram {
     GLuint id = 0;
     GLint model = -1;
     GLint normalMatrix = -1;
-    GLint bones = -1;
     GLint viewProjection = -1;
     GLint color = -1;
     GLint uvOffset = -1;
@@ -53,18 +52,30 @@ struct SurfaceProgram {
 // Writes depth only, from the sun, for the shadow map; a cut-out one leaves
 // out what the surface program leaves out.
 struct DepthProgram {
-    DepthProgram(bool skinned, bool cutout);
+    explicit DepthProgram(bool cutout);
     ~DepthProgram();
     DepthProgram(const DepthProgram&) = delete;
     DepthProgram& operator=(const DepthProgram&) = delete;
 
     GLuint id = 0;
     GLint model = -1;
-    GLint bones = -1;
     GLint viewProjection = -1;
     GLint colorAlpha = -1;
     GLint uvOffset = -1;
     GLint cutoff = -1;
+};
+
+// Skins a mesh's vertices by transform feedback into a buffer laid out as
+// a plain mesh's (position, normal, uv), so that the shadow and the surface
+// passes draw it unskinned and skinning is paid once a frame.
+struct SkinProgram {
+    SkinProgram();
+    ~SkinProgram();
+    SkinProgram(const SkinProgram&) = delete;
+    SkinProgram& operator=(const SkinProgram&) = delete;
+
+    GLuint id = 0;
+    GLint bones = -1;
 };
 
 // A full-screen sky: from the horizon's colour to the zenith's above and to

@@ -25,6 +25,7 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <exception>
@@ -60,7 +61,17 @@ SDL_Window* openWindow(bool offscreenWanted) {
     return window;
 }
 
+// A software OpenGL driver frees and allocates tens of megabytes a frame;
+// were the freed memory handed back to the system each time, every page
+// would fault in again on the next frame.
+void keepFreedMemory() {
+#ifdef __GLIBC__
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+#endif
+}
+
 void* createContext(SDL_Window* window) {
+    keepFreedMemory();
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) throw std::runtime_error(sdlError("cannot get an OpenGL 3.3 core context"));
     return context;

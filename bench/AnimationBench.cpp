@@ -16,11 +16,11 @@ constexpr int kKeys = 20;
 constexpr float kFrameTime = 1.0f / 60.0f;
 
 // 30 bones: the humanoid's 21 and nine more (eyes, jaw, fingers, a ponytail).
-struct BoneSpec {
+struct BoneLayout {
     const char* name;
     int parent; // index into the list, -1 for the root
 };
-constexpr BoneSpec kBones[] = {
+constexpr BoneLayout kBones[] = {
     {"Hips", -1},         {"Spine", 0},        {"Chest", 1},         {"Neck", 2},           {"Head", 3},
     {"LeftUpperLeg", 0},  {"LeftLowerLeg", 5}, {"LeftFoot", 6},      {"LeftToes", 7},       {"RightUpperLeg", 0},
     {"RightLowerLeg", 9}, {"RightFoot", 10},   {"RightToes", 11},    {"LeftShoulder", 2},   {"LeftUpperArm", 13},
@@ -33,7 +33,7 @@ static_assert(kBoneCount == 30);
 
 void buildSkeleton(World& world, Transform& root) {
     std::vector<Transform*> made;
-    for (const BoneSpec& bone : kBones) {
+    for (const BoneLayout& bone : kBones) {
         Transform* parent = bone.parent < 0 ? &root : made[static_cast<std::size_t>(bone.parent)];
         made.push_back(&world.createObject(bone.name, parent).transform());
         made.back()->setLocalPosition({0.0f, 0.2f, 0.0f});

@@ -26,7 +26,7 @@ struct JointLimits {
     float swing2;
 };
 
-struct PartSpec {
+struct PieceLayout {
     HumanBone bone;
     std::optional<HumanBone> end; // the bone the part reaches to
     Shape shape;
@@ -37,9 +37,9 @@ struct PartSpec {
 
 constexpr JointLimits kNoJoint{0.0f, 0.0f, 0.0f};
 
-const std::array<PartSpec, 11>& partSpecs() {
+const std::array<PieceLayout, 11>& pieceLayouts() {
     using B = HumanBone;
-    static const std::array<PartSpec, 11> specs{{
+    static const std::array<PieceLayout, 11> layouts{{
         {B::Hips, B::Spine, Shape::Hips, 0.15f, 0.0f, kNoJoint},
         {B::Chest, B::Neck, Shape::Chest, 0.30f, 0.0f, {15.0f, 30.0f, 20.0f}},
         {B::Head, std::nullopt, Shape::Head, 0.08f, 0.0f, {10.0f, 20.0f, 15.0f}},
@@ -52,7 +52,7 @@ const std::array<PartSpec, 11>& partSpecs() {
         {B::RightUpperArm, B::RightLowerArm, Shape::Limb, 0.035f, 0.16f, {20.0f, 60.0f, 60.0f}},
         {B::RightLowerArm, B::RightHand, Shape::Limb, 0.03f, 0.13f, {3.0f, 70.0f, 3.0f}},
     }};
-    return specs;
+    return layouts;
 }
 
 Transform* findNamed(Transform& from, std::string_view name) {
@@ -90,29 +90,29 @@ public:
 
     Transform* bone(HumanBone b) const { return m_bones[static_cast<std::size_t>(b)]; }
     // The chest part falls back on the spine in rigs without a chest bone.
-    Transform* partBone(const PartSpec& spec) const {
-        if (spec.bone == HumanBone::Chest && !bone(HumanBone::Chest)) return bone(HumanBone::Spine);
-        return bone(spec.bone);
+    Transform* pieceBone(const PieceLayout& piece) const {
+        if (piece.bone == HumanBone::Chest && !bone(HumanBone::Chest)) return bone(HumanBone::Spine);
+        return bone(piece.bone);
     }
-    Transform* endBone(const PartSpec& spec) const {
-        if (!spec.end) return nullptr;
-        if (*spec.end == HumanBone::Neck && !bone(HumanBone::Neck)) return bone(HumanBone::Head);
-        if (*spec.end == HumanBone::Spine && !bone(HumanBone::Spine)) return bone(HumanBone::Chest);
-        return bone(*spec.end);
+    Transform* endBone(const PieceLayout& piece) const {
+        if (!piece.end) return nullptr;
+        if (*piece.end == HumanBone::Neck && !bone(HumanBone::Neck)) return bone(HumanBone::Head);
+        if (*piece.end == HumanBone::Spine && !bone(HumanBone::Spine)) return bone(HumanBone::Chest);
+        return bone(*piece.end);
     }
 
     // Where the part reaches to, in the bone's local space.
-    Vec3 reach(const PartSpec& spec, Transform& t) const {
-        if (const Transform* end = endBone(spec)) return t.inverseTransformPoint(end->position());
+    Vec3 reach(const PieceLayout& piece, Transform& t) const {
+        if (const Transform* end = endBone(piece)) return t.inverseTransformPoint(end->position());
         return t.inverseTransformDirection(m_root.up()) * (0.2f * m_height);
     }
 
-    void addCollider(const PartSpec& spec, Transform& t) const {
+    void addCollider(const PieceLayout& piece, Transform& t) const {
         SceneObject& object = t.object();
-        const Vec3 toEnd = reach(spec, t);
+        const Vec3 toEnd = reach(piece, t);
         const float shoulders = span(HumanBone::LeftUpperArm, HumanBone::RightUpperArm, 0.5f * m_height);
         const float legs = span(HumanBone::LeftUpperLeg, HumanBone::RightUpperLeg, 0.3f * m_height);
-        switch (spec.shape) {
+        switch (piece.shape) {
         case Shape::Hips: {
             auto& box = object.addComponent<BoxCollider>();
             const float height = std::max(t.transformVector(toEnd).length(), 0.15f * m_height);
@@ -139,7 +139,7 @@ public:
             auto& capsule = object.addComponent<CapsuleCollider>();
             const float length = toEnd.length();
             capsule.direction = dominantAxis(toEnd);
-            capsule.radius = spec.thickness * length;
+            capsule.radius = piece.thickness * length;
             capsule.height = length;
             capsule.center = toEnd * 0.5f;
             break;
@@ -147,19 +147,19 @@ public:
         }
     }
 
-    void addJoint(const PartSpec& spec, Transform& t) const {
+    void addJoint(const PieceLayout& piece, Transform& t) const {
         RigidBody* above = t.parent() ? t.parent()->object().getComponentInParent<RigidBody>() : nullptr;
         if (!above) return;
         auto& joint = t.object().addComponent<CharacterJoint>();
         joint.connectedBody = above;
-        const Vec3 along = t.transformDirection(reach(spec, t)).normalized();
+        const Vec3 along = t.transformDirection(reach(piece, t)).normalized();
         Vec3 hinge = Vec3::cross(along, m_root.forward()).normalized();
         if (hinge == Vec3::zero()) hinge = m_root.right();
         joint.axis = t.inverseTransformDirection(along);
         joint.swingAxis = t.inverseTransformDirection(hinge);
-        joint.twistLimit = spec.limits.twist;
-        joint.swing1Limit = spec.limits.swing1;
-        joint.swing2Limit = spec.limits.swing2;
+        joint.twistLimit = piece.limits.twist;
+        joint.swing1Limit = piece.limits.swing1;
+        joint.swing2Limit = piece.limits.swing2;
     }
 
 private:
@@ -184,19 +184,19 @@ std::vector<RigidBody*> RagdollBuilder::build(Transform& root) const {
     if (!builder.bone(HumanBone::Hips)) return bodies;
 
     float shares = 0.0f;
-    for (const PartSpec& spec : partSpecs())
-        if (builder.partBone(spec)) shares += spec.massShare;
+    for (const PieceLayout& piece : pieceLayouts())
+        if (builder.pieceBone(piece)) shares += piece.massShare;
     const int ragdollLayer = layer();
-    for (const PartSpec& spec : partSpecs()) {
-        Transform* t = builder.partBone(spec);
+    for (const PieceLayout& piece : pieceLayouts()) {
+        Transform* t = builder.pieceBone(piece);
         if (!t) continue;
         t->object().setLayer(ragdollLayer);
-        builder.addCollider(spec, *t);
+        builder.addCollider(piece, *t);
         auto& body = t->object().addComponent<RigidBody>();
-        body.mass = totalMass * spec.massShare / shares;
+        body.mass = totalMass * piece.massShare / shares;
         body.isKinematic = true;
         body.angularDrag = 0.5f;
-        builder.addJoint(spec, *t);
+        builder.addJoint(piece, *t);
         bodies.push_back(&body);
     }
     return bodies;

@@ -265,11 +265,11 @@ Pose kiss() {
     return p;
 }
 
-std::vector<ClipSpec> buildClips() {
+std::vector<ClipRecipe> buildClips() {
     const Gait walk{1.0f, 25, 55, 22, 15, 3};
     const Gait jog{0.7f, 35, 80, 35, 70, 8};
     const Gait sprint{0.5f, 48, 105, 55, 85, 15};
-    std::vector<ClipSpec> clips{
+    std::vector<ClipRecipe> clips{
         {"Idle", 4.0f, true, [](float t) { return breathing(t, 4.0f); }},
         {"IdleThinking", 4.0f, true,
          [](float t) {
@@ -468,10 +468,10 @@ std::vector<ClipSpec> buildClips() {
 
 } // namespace
 
-const std::vector<ClipSpec>& clipSpecs() {
-    static const std::vector<ClipSpec> clips = [] {
-        std::vector<ClipSpec> all = buildClips();
-        for (ClipSpec& clip : all)
+const std::vector<ClipRecipe>& clipRecipes() {
+    static const std::vector<ClipRecipe> clips = [] {
+        std::vector<ClipRecipe> all = buildClips();
+        for (ClipRecipe& clip : all)
             if (clip.grounded) clip.pose = [pose = clip.pose](float t) { return planted(pose(t)); };
         return all;
     }();

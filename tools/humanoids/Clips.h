@@ -24,7 +24,7 @@ struct Pose {
 // A clip as a pose over time; a looping clip's pose at `length` equals its
 // pose at 0. A grounded clip's hips rise or sink so that the lower ankle
 // rests at its rest height and no toes go below the ground.
-struct ClipSpec {
+struct ClipRecipe {
     std::string name;
     float length = 1;
     bool loop = false;
@@ -32,6 +32,6 @@ struct ClipSpec {
     bool grounded = true;
 };
 
-const std::vector<ClipSpec>& clipSpecs();
+const std::vector<ClipRecipe>& clipRecipes();
 
 } // namespace humanoids

@@ -161,8 +161,8 @@ void GltfFile::setMesh(const Mesh& mesh, const std::vector<Material>& materials,
     m_model.nodes.front().children.push_back(static_cast<int>(m_model.nodes.size() - 1));
 }
 
-void GltfFile::addClips(const std::vector<ClipSpec>& clips) {
-    for (const ClipSpec& clip : clips) {
+void GltfFile::addClips(const std::vector<ClipRecipe>& clips) {
+    for (const ClipRecipe& clip : clips) {
         tinygltf::Animation animation;
         animation.name = clip.name;
         animation.extras = tinygltf::Value(tinygltf::Value::Object{{"loop", tinygltf::Value(clip.loop)}});

@@ -26,7 +26,7 @@ public:
     // The mesh's parts use `materials` by name; every rig bone is a joint.
     void setMesh(const Mesh& mesh, const std::vector<Material>& materials, const std::vector<std::uint8_t>& facePng);
     // Samples each clip at 30 keys a second, its last key at its length.
-    void addClips(const std::vector<ClipSpec>& clips);
+    void addClips(const std::vector<ClipRecipe>& clips);
 
     // Writes a binary .glb; throws naming the file when it cannot.
     void write(const std::filesystem::path& file) const;

@@ -73,7 +73,7 @@ void run(const fs::path& assets) {
         written.push_back(writeModel(assets, a.kind, a.style, a.mesh, {{a.material, a.colour, false}}, {}));
 
     GltfFile animations("animations");
-    animations.addClips(clipSpecs());
+    animations.addClips(clipRecipes());
     animations.write(assets / "models/animations.glb");
     written.push_back({"models/animations.glb", "animations", "humanoid", {}, 0});
 
@@ -83,7 +83,7 @@ void run(const fs::path& assets) {
     catalogue["skinTones"] = paletteJson(skinTones());
     catalogue["clothingColours"] = paletteJson(clothingColours());
     catalogue["clips"] = json::array();
-    for (const ClipSpec& clip : clipSpecs())
+    for (const ClipRecipe& clip : clipRecipes())
         catalogue["clips"].push_back(
             {{"name", clip.name}, {"length", std::round(clip.length * 1000.0) / 1000.0}, {"loop", clip.loop}});
     std::ofstream out(assets / "models/catalogue.json");

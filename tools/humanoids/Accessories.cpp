@@ -1,7 +1,7 @@
 #include "Accessories.h"
 
 #include "Body.h"
-#include "Parts.h"
+#include "Limbs.h"
 #include "Skeleton.h"
 
 namespace humanoids {

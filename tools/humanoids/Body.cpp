@@ -1,6 +1,6 @@
 #include "Body.h"
 
-#include "Parts.h"
+#include "Limbs.h"
 #include "Skeleton.h"
 
 #include <algorithm>

@@ -18,7 +18,7 @@ namespace Tovrel::Camera {
 
 // Turns the right stick of the active input device into the view's pitch and
 // yaw and hands them, with the player's position, to the rig's PlayerCamera.
-// Parts that take the camera over disable it; pitch and yaw survive that.
+// Whatever takes the camera over disables it; pitch and yaw survive that.
 // While it follows a player and the game is not paused it locks the pointer,
 // so the mouse looks around; disabled or paused, the pointer is free.
 class CameraTest : public engine::ComponentOf<CameraTest> {

@@ -1,4 +1,4 @@
-#include "Parts.h"
+#include "Limbs.h"
 
 #include <algorithm>
 

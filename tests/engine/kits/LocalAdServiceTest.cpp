@@ -159,9 +159,9 @@ TEST_F(LocalAdServiceTest, anAdvertThatCannotBeShownReportsWhyAndShowsNothing) {
     world.step(4);
     first->show(rewardRecorder());
     world.step(4);
-    EXPECT_EQ(events,
-              (std::vector<std::string>{"opened", "impression", "paid 1000 USD", "failed Another advert is on screen.",
-                                        "reward unlock", "closed", "failed The advert cannot be shown again."}));
+    EXPECT_EQ(events, (std::vector<std::string>{"opened", "impression", "paid 1000 USD",
+                                                "failed Another advert is on screen.", "reward unlock", "closed",
+                                                "failed The advert was shown or destroyed already."}));
     EXPECT_EQ(ads.panel(), nullptr);
     EXPECT_TRUE(second->canShowAd());
 }

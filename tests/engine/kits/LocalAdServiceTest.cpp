@@ -128,9 +128,10 @@ TEST_F(LocalAdServiceTest, closingThePanelEarlyEarnsNothingAndGivesTheFocusBack)
     SceneObject& close = ads.panel()->transform().find("Close")->object();
     EXPECT_EQ(world->system<UiSystem>().focus().currentSelection(), &close);
 
+    EXPECT_TRUE(world->system<UiSystem>().click(ads.panel()->transform().find("Background")->object()));
     EXPECT_TRUE(world->system<UiSystem>().click(close));
     world.step(8);
-    EXPECT_EQ(events, (std::vector<std::string>{"opened", "impression", "paid 1000 USD", "closed"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"opened", "impression", "paid 1000 USD", "clicked", "closed"}));
     EXPECT_EQ(world->find("Advert"), nullptr);
     EXPECT_EQ(world->system<UiSystem>().focus().currentSelection(), &before);
     EXPECT_EQ(ads.liveAdverts(), 1);

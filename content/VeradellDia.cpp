@@ -1,3 +1,4 @@
+#include "content/AdsKit.h"
 #include "content/PlayerKit.h"
 #include "content/Scenes.h"
 #include "content/UiParts.h"
@@ -148,6 +149,7 @@ void buildVeradellDia(engine::World& world) {
     hub.PanelInformation = popup;
 
     hub.DontLoad = {hubObject, input};
+    addAdverts(world, hub);
 }
 
 } // namespace

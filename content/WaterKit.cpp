@@ -45,9 +45,10 @@ constexpr const char* kMixerName = "Master";
 const Color kStone{0.78f, 0.76f, 0.7f};
 const Color kTiles{0.45f, 0.7f, 0.78f};
 
-SceneObject& trigger(engine::World& world, SceneObject& pool, const char* name, Vec3 centre, Vec3 size) {
+SceneObject& trigger(engine::World& world, SceneObject& pool, const char* name, const char* tag, Vec3 centre,
+                     Vec3 size) {
     SceneObject& volume = world.createObject(name, &pool.transform());
-    volume.setTag(name);
+    volume.setTag(tag);
     volume.setLayer(engine::Layers::kWater);
     volume.transform().setPosition(centre);
     auto& box = volume.addComponent<engine::BoxCollider>();
@@ -168,13 +169,15 @@ SceneObject& buildPool(engine::World& world, const PoolPlan& plan) {
     const Vec3 c = plan.centre;
     const float west = c.x - plan.size * 0.5f;
     buildRim(world, pool, plan);
-    slope(world, pool, "Ramp", {west - kRimWidth - kRampRun, c.y, c.z}, kRampRun, plan.depth, kRampWidth, true);
-    slope(world, pool, "Beach", {west + kBeachRun, c.y, c.z}, kBeachRun, plan.depth, plan.size, false);
+    slope(world, pool, "PoolRamp", {west - kRimWidth - kRampRun, c.y, c.z}, kRampRun, plan.depth, kRampWidth, true);
+    slope(world, pool, "PoolBeach", {west + kBeachRun, c.y, c.z}, kBeachRun, plan.depth, plan.size, false);
 
     const float surface = c.y + plan.depth - kSurfaceBelowRim;
     const float swimmerFeet = surface - kSwimmerDepth;
-    trigger(world, pool, "Water", {c.x, (c.y + swimmerFeet) * 0.5f, c.z}, {plan.size, swimmerFeet - c.y, plan.size});
-    trigger(world, pool, "WaterUnder", {c.x, (c.y + surface) * 0.5f, c.z}, {plan.size, surface - c.y, plan.size});
+    trigger(world, pool, "WaterVolume", "Water", {c.x, (c.y + swimmerFeet) * 0.5f, c.z},
+            {plan.size, swimmerFeet - c.y, plan.size});
+    trigger(world, pool, "WaterUnderVolume", "WaterUnder", {c.x, (c.y + surface) * 0.5f, c.z},
+            {plan.size, surface - c.y, plan.size});
     buildSurface(world, pool, {c.x, surface, c.z}, plan.size);
     return pool;
 }

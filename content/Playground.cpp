@@ -3,6 +3,7 @@
 #include "content/PlayerKit.h"
 #include "content/RagdollDummy.h"
 #include "content/UiParts.h"
+#include "content/WaterKit.h"
 
 #include "engine/core/World.h"
 #include "engine/math/Scalar.h"
@@ -84,6 +85,7 @@ void buildPlayground(engine::World& world) {
     buildRagdollDummy(world, {2.5f, 0.0f, 4.0f});
     SceneObject& player = buildPlayer(world, Vec3::zero());
     buildCameraRig(world, &player);
+    addPlaygroundPool(world, player);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "content/PlayerKit.h"
 #include "content/Scenes.h"
 #include "content/UiParts.h"
+#include "content/WaterKit.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
@@ -114,6 +115,7 @@ void buildVeradellDia(engine::World& world) {
     engine::SceneObject& player = buildPlayer(world, {0.0f, 0.0f, 4.0f});
     hub.CurrentPlayer = player;
     hub.MainCameraGame = buildCameraRig(world, &player);
+    addTownPool(world, player);
 
     engine::SceneObject& input = world.createObject("InputController");
     input.addComponent<veradell::game::InputController>();

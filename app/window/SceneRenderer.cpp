@@ -515,16 +515,12 @@ void SceneRenderer::setCulling(const Item& item, GLenum cullFace) {
 
 SceneRenderer::GpuMesh* SceneRenderer::gpuMesh(const std::shared_ptr<engine::Mesh>& mesh) {
     GpuMesh& gpu = m_meshes[mesh.get()];
-    // The same mesh, unchanged in size, is already there; a mesh that died
-    // and left its address to a new one is not.
-    if (gpu.source.lock() == mesh && gpu.vertexCount == mesh->vertexCount() &&
-        gpu.indexCount == mesh->triangles().size())
-        return &gpu;
+    if (gpu.stamp.shows(mesh)) return &gpu;
     release(gpu);
 
     const bool skinned = mesh->isSkinned() && mesh->boneWeights().size() == mesh->vertexCount();
     const std::vector<float> interleaved = interleave(*mesh, skinned);
-    gpu.source = mesh;
+    gpu.stamp = MeshStamp::of(mesh);
     gpu.vertexCount = mesh->vertexCount();
     gpu.indexCount = mesh->triangles().size();
     gpu.bonesUsed = skinned ? bonesUsedBy(*mesh) : 0;
@@ -590,7 +586,7 @@ void SceneRenderer::release(SkinnedCopy& copy) {
 void SceneRenderer::forgetDead() {
     m_framesSinceSweep = 0;
     for (auto it = m_meshes.begin(); it != m_meshes.end();) {
-        if (!it->second.source.expired()) {
+        if (!it->second.stamp.source.expired()) {
             ++it;
             continue;
         }

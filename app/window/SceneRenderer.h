@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/window/GlFunctions.h"
+#include "app/window/MeshStamp.h"
 #include "app/window/SceneShaders.h"
 #include "app/window/ShadowMap.h"
 #include "app/window/ShadowSettings.h"
@@ -60,7 +61,7 @@ public:
 
 private:
     struct GpuMesh {
-        std::weak_ptr<engine::Mesh> source;
+        MeshStamp stamp;
         std::size_t vertexCount = 0;
         std::size_t indexCount = 0;
         std::size_t bonesUsed = 0; // 0: not skinned

@@ -153,6 +153,7 @@ void grid(Builder& b, float size, int cells) {
 
 void Mesh::setVertices(std::vector<Vec3> vertices) {
     m_vertices = std::move(vertices);
+    ++m_version;
     m_bounds = Bounds();
     if (m_vertices.empty()) return;
     m_bounds = Bounds(m_vertices.front(), Vec3::zero());
@@ -169,6 +170,7 @@ void Mesh::setTriangles(std::vector<std::uint32_t> triangles) {
                                         std::to_string(triangles[i]) + " but there are only " +
                                         std::to_string(m_vertices.size()) + " vertices");
     m_triangles = std::move(triangles);
+    ++m_version;
 }
 
 std::shared_ptr<Mesh> Mesh::primitive(std::string_view shape) {

@@ -32,9 +32,15 @@ public:
     // Also recomputes the bounds.
     void setVertices(std::vector<Vec3> vertices);
     const std::vector<Vec3>& normals() const { return m_normals; }
-    void setNormals(std::vector<Vec3> normals) { m_normals = std::move(normals); }
+    void setNormals(std::vector<Vec3> normals) {
+        m_normals = std::move(normals);
+        ++m_version;
+    }
     const std::vector<Vec2>& uv() const { return m_uv; }
-    void setUv(std::vector<Vec2> uv) { m_uv = std::move(uv); }
+    void setUv(std::vector<Vec2> uv) {
+        m_uv = std::move(uv);
+        ++m_version;
+    }
     // Three vertex indices per triangle. Throws std::invalid_argument when the
     // count is not a multiple of three or an index names no vertex.
     const std::vector<std::uint32_t>& triangles() const { return m_triangles; }
@@ -44,14 +50,23 @@ public:
     // renderer's list (the inverse of the bone's local-to-model matrix when the
     // mesh was bound, the mesh's space to the bone's).
     const std::vector<BoneWeights>& boneWeights() const { return m_boneWeights; }
-    void setBoneWeights(std::vector<BoneWeights> weights) { m_boneWeights = std::move(weights); }
+    void setBoneWeights(std::vector<BoneWeights> weights) {
+        m_boneWeights = std::move(weights);
+        ++m_version;
+    }
     const std::vector<Mat4>& bindPoses() const { return m_bindPoses; }
-    void setBindPoses(std::vector<Mat4> poses) { m_bindPoses = std::move(poses); }
+    void setBindPoses(std::vector<Mat4> poses) {
+        m_bindPoses = std::move(poses);
+        ++m_version;
+    }
     bool isSkinned() const { return !m_boneWeights.empty(); }
 
     std::size_t vertexCount() const { return m_vertices.size(); }
     // The box around the vertices, in local space.
     const Bounds& bounds() const { return m_bounds; }
+    // Goes up with every change of the mesh's data, so a copy kept elsewhere
+    // (the window's, on the graphics card) can tell that it is stale.
+    std::uint64_t version() const { return m_version; }
 
     // A new mesh of a built-in shape, centred on the origin with y up:
     //   "box"      1 m cube
@@ -72,6 +87,7 @@ private:
     std::vector<BoneWeights> m_boneWeights;
     std::vector<Mat4> m_bindPoses;
     Bounds m_bounds;
+    std::uint64_t m_version = 0;
 };
 
 } // namespace engine

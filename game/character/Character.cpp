@@ -151,19 +151,28 @@ void Character::ApplyGravity(bool isGrounded) {
 
 void Character::Swming() {
     if (isSwimming) {
+        if (!m_landSettings)
+            m_landSettings = LandSettings{.walkSpeed = movementSettings.walkSpeed,
+                                          .jogSpeed = movementSettings.jogSpeed,
+                                          .sprintSpeed = movementSettings.sprintSpeed,
+                                          .maxFallSpeed = gravitySettings.maxFallSpeed,
+                                          .groundedGravityForce = gravitySettings.groundedGravityForce,
+                                          .radius = controller->radius};
         currentVerticalSpeed = 0.0f;
         gravitySettings.maxFallSpeed = 0.0f;
         gravitySettings.groundedGravityForce = 0.0f;
         movementSettings.walkSpeed = movementSettings.jogSpeed = movementSettings.sprintSpeed = 1.7f;
         controller->radius = 1.2f;
-    } else {
-        gravitySettings.maxFallSpeed = 38.0f;
-        gravitySettings.groundedGravityForce = 9.0f;
-        movementSettings.walkSpeed = 2.0f;
-        movementSettings.jogSpeed = 6.0f;
-        movementSettings.sprintSpeed = 6.0f;
-        controller->radius = 0.3f;
+        return;
     }
+    if (!m_landSettings) return;
+    movementSettings.walkSpeed = m_landSettings->walkSpeed;
+    movementSettings.jogSpeed = m_landSettings->jogSpeed;
+    movementSettings.sprintSpeed = m_landSettings->sprintSpeed;
+    gravitySettings.maxFallSpeed = m_landSettings->maxFallSpeed;
+    gravitySettings.groundedGravityForce = m_landSettings->groundedGravityForce;
+    controller->radius = m_landSettings->radius;
+    m_landSettings.reset();
 }
 
 bool Character::OrientRotationToMoveVector(Vec3 v) {

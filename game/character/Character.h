@@ -13,6 +13,8 @@
 #include "game/character/RotationSettings.h"
 #include "game/core/CharacterGenere.h"
 
+#include <optional>
+
 namespace veradell::game {
 
 class PlayerUserActions;
@@ -70,7 +72,8 @@ public:
 
     void Jump();
     void ResetVerticalSpeed() { currentVerticalSpeed = 0.0f; }
-    // Applies the swimming or the land settings, by isSwimming.
+    // Applies the swimming settings, or gives back the land settings the
+    // character had before it went swimming (none to give back: no change).
     void Swming();
     void ApplyGravity(bool isGrounded);
     // Turns the body towards v; returns whether it turned.
@@ -101,11 +104,22 @@ public:
     void onTriggerExit(engine::Collider& other) override;
 
 private:
+    // What swimming overwrites, kept from the moment it began.
+    struct LandSettings {
+        float walkSpeed;
+        float jogSpeed;
+        float sprintSpeed;
+        float maxFallSpeed;
+        float groundedGravityForce;
+        float radius;
+    };
+
     // Steps shared by the two move setters, after the attack check.
     void chooseTarget(engine::Vec3 v);
     void setSwimAnimation(bool swimming);
 
     ICharacterState* m_currentState = &CharacterStateBase::GROUNDED_STATE;
+    std::optional<LandSettings> m_landSettings;
 };
 
 } // namespace veradell::game

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -92,6 +93,24 @@ TEST(MeshData, verticesAndUvsCanBeRewrittenAndTrianglesAreChecked) {
     EXPECT_THROW(mesh->setTriangles({0, 1}), std::invalid_argument);
     EXPECT_THROW(mesh->setTriangles({0, 1, 121}), std::invalid_argument);
     EXPECT_EQ(mesh->triangles().size(), 600u);
+}
+
+TEST(MeshData, everyChangeRaisesTheVersionAndARefusedOneDoesNot) {
+    auto mesh = Mesh::primitive("grid");
+    const std::vector<std::function<void()>> changes{[&] { mesh->setVertices(mesh->vertices()); },
+                                                     [&] { mesh->setNormals(mesh->normals()); },
+                                                     [&] { mesh->setUv(mesh->uv()); },
+                                                     [&] { mesh->setTriangles(mesh->triangles()); },
+                                                     [&] { mesh->setBoneWeights(mesh->boneWeights()); },
+                                                     [&] { mesh->setBindPoses(mesh->bindPoses()); }};
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const std::uint64_t before = mesh->version();
+        changes[i]();
+        EXPECT_EQ(mesh->version(), before + 1) << "change " << i;
+    }
+    const std::uint64_t before = mesh->version();
+    EXPECT_THROW(mesh->setTriangles({0, 1}), std::invalid_argument);
+    EXPECT_EQ(mesh->version(), before);
 }
 
 } // namespace

@@ -403,7 +403,7 @@ protected:
     }
 };
 
-TEST_F(CharacterWaterTest, enteringTheWaterSetsTheSwimSettingsAndLeavingItTheFixedLandOnes) {
+TEST_F(CharacterWaterTest, enteringTheWaterSetsTheSwimSettingsAndLeavingItGivesBackTheLandOnes) {
     Character& motor = standingPlayer();
     engine::AnimationController& animator = animate(motor);
     motor.MoveVector({1.0f, 0.0f, 0.0f});
@@ -423,11 +423,43 @@ TEST_F(CharacterWaterTest, enteringTheWaterSetsTheSwimSettingsAndLeavingItTheFix
 
     stepUntil([&] { return !motor.isSwimming; }, 1200);
     EXPECT_GT(motor.transform().position().x, 11.0f);
-    expectSpeeds(motor, 2.0f, 6.0f, 6.0f); // not the 4 it started with
+    expectSpeeds(motor, 2.0f, 4.0f, 6.0f);
     EXPECT_FLOAT_EQ(motor.gravitySettings.maxFallSpeed, 38.0f);
     EXPECT_FLOAT_EQ(motor.gravitySettings.groundedGravityForce, 9.0f);
     EXPECT_FLOAT_EQ(motor.Controller().radius, 0.3f);
     EXPECT_FALSE(animator.getBool("Swim"));
+}
+
+// Whatever speeds the scene set, a swim gives them back; a character that
+// never went in keeps its own, and a second dip starts from the land ones.
+TEST_F(CharacterWaterTest, leavingTheWaterRestoresTheSpeedsFromBeforeIt) {
+    const struct {
+        float walk, jog, sprint;
+        bool entered;
+    } cases[] = {
+        {2.0f, 4.0f, 6.0f, true}, {3.0f, 5.0f, 9.0f, true}, {1.7f, 1.7f, 1.7f, true}, {2.5f, 7.0f, 7.5f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.walk << " " << c.jog << " " << c.sprint << " entered " << c.entered);
+        Character& motor = standingPlayer({-10.0f, 0.0f, 0.0f});
+        motor.movementSettings.walkSpeed = c.walk;
+        motor.movementSettings.jogSpeed = c.jog;
+        motor.movementSettings.sprintSpeed = c.sprint;
+        for (int dip = 0; dip < 2; ++dip) {
+            if (c.entered) {
+                motor.isSwimming = true;
+                motor.Swming();
+                motor.Swming(); // a repeated call keeps the first land settings
+                expectSpeeds(motor, 1.7f, 1.7f, 1.7f);
+            }
+            motor.isSwimming = false;
+            motor.Swming();
+            expectSpeeds(motor, c.walk, c.jog, c.sprint);
+        }
+        EXPECT_FLOAT_EQ(motor.Controller().radius, 0.3f);
+        EXPECT_FLOAT_EQ(motor.gravitySettings.groundedGravityForce, 9.0f);
+        tw->destroy(motor.object());
+        tw.step();
+    }
 }
 
 TEST_F(CharacterWaterTest, aSwimmerKeepsItsHeight) {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/math/Vec3.h"
+
+#include <string>
+
+namespace engine {
+class SceneObject;
+class World;
+} // namespace engine
+
+// Water to swim in: a raised pool with a ramp up to its rim and a beach
+// down into it, its moving surface, and what the player needs to see and
+// hear under it.
+namespace content {
+
+struct PoolPlan {
+    std::string name;
+    engine::Vec3 centre; // of the water's footprint, on the ground
+    float size = 12.0f;  // the water is size x size
+    float depth = 2.6f;  // from the ground to the rim's top
+};
+
+// The rim, the ramp up to it on the -x side, the beach from it down into the
+// water, the "Water" volume (its top lies 1.3 m under the surface, where a
+// swimmer's feet float), the "WaterUnder" volume (all the water below the
+// surface) and the surface itself. Returns the pool's root.
+engine::SceneObject& buildPool(engine::World& world, const PoolPlan& plan);
+
+// The player's eyes, which switch the underwater overlay and sound mix on,
+// with the overlay, the mixer and its snapshots.
+void buildUnderwaterView(engine::World& world, engine::SceneObject& player);
+
+// A deep pool in the playground's south-east corner. The playground has no
+// hub of its own, so this adds one that names the player, which the
+// underwater view asks whether the player swims.
+void addPlaygroundPool(engine::World& world, engine::SceneObject& player);
+// A pool east of the town's plaza.
+void addTownPool(engine::World& world, engine::SceneObject& player);
+
+} // namespace content

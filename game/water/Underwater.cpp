@@ -1,0 +1,43 @@
+#include "game/water/Underwater.h"
+
+#include "engine/core/FieldWriter.h"
+#include "engine/physics/Collider.h"
+#include "game/character/Character.h"
+#include "game/core/GameState.h"
+
+namespace veradell::game {
+namespace {
+
+constexpr const char* kWaterUnderTag = "WaterUnder";
+constexpr float kMixSeconds = 0.01f;
+
+} // namespace
+
+void Underwater::onTriggerEnter(engine::Collider& other) {
+    if (!other.object().compareTag(kWaterUnderTag) || isActive || !playerIsSwimming()) return;
+    show(true);
+}
+
+void Underwater::onTriggerExit(engine::Collider& other) {
+    if (!other.object().compareTag(kWaterUnderTag) || !isActive) return;
+    show(false);
+}
+
+bool Underwater::playerIsSwimming() {
+    GameState* hub = GameState::Instance().get();
+    engine::SceneObject* player = hub ? hub->CurrentPlayer.get() : nullptr;
+    Character* motor = player ? player->getComponent<Character>() : nullptr;
+    return motor && motor->isSwimming;
+}
+
+void Underwater::show(bool underwater) {
+    isActive = underwater;
+    if (Water) Water->setActive(underwater);
+    if (!snapshots) return;
+    const auto& snapshot = underwater ? snapshots->AmsUnderWater : snapshots->Amsmain;
+    if (snapshot) snapshot->transitionTo(kMixSeconds);
+}
+
+void Underwater::describe(engine::FieldWriter& out) const { out.boolean("isActive", isActive); }
+
+} // namespace veradell::game

@@ -1,6 +1,7 @@
 #include "content/Playground.h"
 
 #include "content/PlayerKit.h"
+#include "content/PlaygroundItems.h"
 #include "content/RagdollDummy.h"
 #include "content/UiParts.h"
 
@@ -84,6 +85,7 @@ void buildPlayground(engine::World& world) {
     buildRagdollDummy(world, {2.5f, 0.0f, 4.0f});
     SceneObject& player = buildPlayer(world, Vec3::zero());
     buildCameraRig(world, &player);
+    addPlaygroundItems(world);
 }
 
 } // namespace

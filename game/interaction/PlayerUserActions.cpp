@@ -41,10 +41,17 @@ engine::BoxCollider* cosmeticBox(engine::SceneObject& item) {
     return nullptr;
 }
 
-// Solid and falling while it lies around, a kinematic trigger while held.
+// Solid and falling while it lies around, a kinematic trigger while held. A
+// dropped item falls from rest: the speed its body had while it was carried
+// is not the hand's.
 void holdPhysically(engine::SceneObject& item, bool held) {
     if (auto* capsule = item.getComponent<engine::CapsuleCollider>()) capsule->isTrigger = held;
-    if (auto* body = item.getComponent<engine::RigidBody>()) body->isKinematic = held;
+    auto* body = item.getComponent<engine::RigidBody>();
+    if (!body) return;
+    body->isKinematic = held;
+    if (held) return;
+    body->setVelocity(engine::Vec3::zero());
+    body->setAngularVelocity(engine::Vec3::zero());
 }
 
 } // namespace

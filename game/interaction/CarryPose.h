@@ -30,6 +30,10 @@ public:
     std::shared_ptr<const engine::AnimationClip> punch;
     std::shared_ptr<const engine::AnimationClip> front; // both arms round a load
 
+    // The clips playing now on the arm's and the upper body's layers; null for none.
+    const engine::AnimationClip* armPose() const { return m_arm.get(); }
+    const engine::AnimationClip* upperBodyPose() const { return m_upperBody.get(); }
+
     void onStart() override;
     void onFrame() override;
     void describe(engine::FieldWriter& out) const override;

@@ -23,7 +23,12 @@ bool TwoHandedItem::heldByPlayer() const {
 void TwoHandedItem::carry(bool carried) {
     m_carried = carried;
     for (auto* collider : object().getComponents<engine::Collider>()) collider->isTrigger = carried;
-    if (auto* body = getComponent<engine::RigidBody>()) body->isKinematic = carried;
+    if (auto* body = getComponent<engine::RigidBody>()) {
+        body->isKinematic = carried;
+        // Let go, it falls from rest, not with the speed it had while carried.
+        body->setVelocity(engine::Vec3::zero());
+        body->setAngularVelocity(engine::Vec3::zero());
+    }
     if (player && player->animator) player->animator->setBool("GrabItemfront", carried);
 }
 

@@ -86,7 +86,10 @@ SceneObject& item(engine::World& world, const char* name, Vec3 ground, engine::T
     capsule.radius = radius;
     capsule.height = height;
     capsule.center = {0.0f, middle, 0.0f};
-    object.addComponent<engine::RigidBody>().mass = 1.0f;
+    auto& body = object.addComponent<engine::RigidBody>();
+    // Rolls to a stop on flat ground instead of rolling on and on.
+    body.angularDrag = 2.0f;
+    body.drag = 1.0f;
     auto& weapon = object.addComponent<Weapon>();
     weapon.weaponType = type;
     // The item's +y along the back of the fist, up while the forearm points ahead.
@@ -196,9 +199,6 @@ SceneObject& knifeItem(engine::World& world, const char* name, Vec3 at, engine::
 SceneObject& lampItem(engine::World& world, const char* name, Vec3 at, engine::Transform* parent,
                       bool returnsToParent) {
     SceneObject& lamp = item(world, name, at, parent, returnsToParent, Weapon::WeaponType::Lamp, 0.12f, 0.4f, -0.18f);
-    // Standing on its base.
-    lamp.transform().setPosition(at + Vec3(0.0f, 0.4f, 0.0f));
-    lamp.transform().setRotation(Quat::identity());
     part(world, lamp, "Handle", "box", {0.0f, -0.02f, 0.0f}, {0.02f, 0.06f, 0.12f}, Color(0.1f, 0.1f, 0.1f));
     part(world, lamp, "Frame", "box", {0.0f, -0.07f, 0.0f}, {0.18f, 0.03f, 0.18f}, Color(0.15f, 0.15f, 0.15f));
     part(world, lamp, "Base", "box", {0.0f, -0.33f, 0.0f}, {0.18f, 0.04f, 0.18f}, Color(0.15f, 0.15f, 0.15f));
@@ -265,10 +265,10 @@ void buildInteractionMarker(engine::World& world, veradell::game::GameState& hub
 
     SceneObject& prompt = world.createObject("UsePrompt", &canvas.transform());
     prompt.addComponent<engine::RectTransform>();
-    SceneObject& panel = ui::area(world, prompt, "PanelUse", {0.0f, -300.0f}, {320.0f, 48.0f});
+    SceneObject& panel = ui::area(world, prompt, "PanelUse", {0.0f, -300.0f}, {420.0f, 48.0f});
     ui::panel(world, panel, "Background", Color(0.0f, 0.0f, 0.0f, 0.55f)).getComponent<engine::Image>()->raycastTarget =
         false;
-    SceneObject& words = ui::onDark(ui::text(world, panel, "Text", {0.0f, 0.0f}, {300.0f, 44.0f}, 26));
+    SceneObject& words = ui::onDark(ui::text(world, panel, "Text", {0.0f, 0.0f}, {400.0f, 44.0f}, 26));
     panel.setActive(false);
     auto& use = prompt.addComponent<veradell::game::UsePrompt>();
     use.marker = marker;

@@ -22,17 +22,27 @@ std::string UsePrompt::promptKey(const PlayerUserActions* actions, const Waypoin
     }
 }
 
+std::string UsePrompt::actionKey(const PlayerUserActions* actions) {
+    if (!actions || !actions->hasWeapon || actions->isAttacking) return {};
+    return actions->isLamp ? "ui_prompt_light" : "ui_prompt_swing";
+}
+
 void UsePrompt::onFrame() {
     const std::string key = promptKey(actions.get(), marker.get());
-    if (key == m_key) return;
+    const std::string action = actionKey(actions.get());
+    if (key == m_key && action == m_actionKey) return;
     m_key = key;
+    m_actionKey = action;
     m_text = key.empty() ? std::string() : LanguageManager::GetText(key);
-    if (label) label->text = m_text.empty() ? std::string() : "F  " + m_text;
-    if (panel) panel->setActive(!m_text.empty());
+    std::string shown = m_text.empty() ? std::string() : "F  " + m_text;
+    if (!action.empty()) shown += (shown.empty() ? "E  " : "     E  ") + LanguageManager::GetText(action);
+    if (label) label->text = shown;
+    if (panel) panel->setActive(!shown.empty());
 }
 
 void UsePrompt::describe(engine::FieldWriter& out) const {
     out.text("key", m_key);
+    out.text("actionKey", m_actionKey);
     out.text("text", m_text);
 }
 

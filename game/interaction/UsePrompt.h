@@ -15,9 +15,10 @@ class WaypointInteraction;
 // Says what the use button does now: "Drop" while the player holds an item
 // the button would drop, else the words for the interaction marker's picture
 // ("Pick up" an item within reach, "Open", "Sit", "Stand", "Talk"), else
-// nothing. `label` shows it with the key to press and `panel` is shown while
-// there is something to say; the window's touch controls put `text()` on
-// their use button.
+// nothing. `label` shows it with the key to press, and what the action key
+// does with the item held ("Swing", "Light"); `panel` is shown while there
+// is something to say. The window's touch controls put `text()` on their
+// use button.
 class UsePrompt : public engine::ComponentOf<UsePrompt> {
 public:
     // After the actions and the marker have changed this frame.
@@ -30,6 +31,8 @@ public:
 
     // The language key of the prompt, empty for none; either may be null.
     static std::string promptKey(const PlayerUserActions* actions, const WaypointInteraction* marker);
+    // The language key of what the action button does, empty for nothing.
+    static std::string actionKey(const PlayerUserActions* actions);
 
     // The prompt's words in the current language; empty for none.
     const std::string& text() const { return m_text; }
@@ -39,6 +42,7 @@ public:
 
 private:
     std::string m_key;
+    std::string m_actionKey;
     std::string m_text;
 };
 

@@ -57,10 +57,16 @@ TEST_F(ActionsWorld, thePromptShowsOnItsPanelOnlyWhileThereIsOne) {
     EXPECT_TRUE(panel.activeSelf());
     pickUp();
     EXPECT_EQ(prompt.text(), "Drop");
+    EXPECT_EQ(prompt.label->text, "F  Drop     E  Swing");
     actions->isAttacking = true;
     tw.step();
     EXPECT_EQ(prompt.text(), "");
     EXPECT_FALSE(panel.activeSelf());
+    actions->isAttacking = false;
+    actions->isLamp = true;
+    actions->isNPCNear = true;
+    tw.step();
+    EXPECT_EQ(prompt.label->text, "E  Light") << "next to someone F talks; the lamp still switches";
 }
 
 } // namespace

@@ -1,14 +1,17 @@
 #include "content/Playground.h"
 
 #include "content/PlayerKit.h"
+#include "content/PlaygroundItems.h"
 #include "content/RagdollDummy.h"
 #include "content/UiParts.h"
 #include "content/WaterKit.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/math/Scalar.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Layers.h"
+#include "game/core/GameState.h"
 #include "game/input/InputController.h"
 
 #include <cmath>
@@ -78,14 +81,25 @@ void buildHelp(engine::World& world) {
     ui::onDark(ui::label(world, strip, "Text", "ui_playground_help", {0.0f, 0.0f}, {740.0f, 44.0f}, 24));
 }
 
+// The hub carries the player, the camera rig, the sound template and, with
+// them, the interaction marker and the sounds of what the player uses.
+veradell::game::GameState& buildHub(engine::World& world, SceneObject& player, SceneObject& rig) {
+    auto& hub = world.createObject("GameState").addComponent<veradell::game::GameState>();
+    hub.CurrentPlayer = player;
+    hub.MainCameraGame = rig;
+    world.createObject("SoundPlayers").addComponent<engine::AudioSource>().spatialBlend = 1.0f;
+    return hub;
+}
+
 void buildPlayground(engine::World& world) {
     world.createObject("InputController").addComponent<veradell::game::InputController>();
     buildHelp(world);
     buildLevel(world);
     buildRagdollDummy(world, {2.5f, 0.0f, 4.0f});
     SceneObject& player = buildPlayer(world, Vec3::zero());
-    buildCameraRig(world, &player);
+    veradell::game::GameState& hub = buildHub(world, player, buildCameraRig(world, &player));
     addPlaygroundPool(world, player);
+    addPlaygroundItems(world, hub);
 }
 
 } // namespace

@@ -16,7 +16,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "game/audio/MixerSnapshots.h"
-#include "game/core/GameState.h"
 #include "game/water/Underwater.h"
 #include "game/water/WaterController.h"
 
@@ -212,7 +211,6 @@ void buildUnderwaterView(engine::World& world, SceneObject& player) {
 }
 
 void addPlaygroundPool(engine::World& world, SceneObject& player) {
-    world.createObject("GameState").addComponent<veradell::game::GameState>().CurrentPlayer = player;
     buildPool(world, {"Pool", {23.5f, 0.0f, -12.8f}, 9.6f, 2.6f});
     buildUnderwaterView(world, player);
 }

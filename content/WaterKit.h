@@ -31,9 +31,7 @@ engine::SceneObject& buildPool(engine::World& world, const PoolPlan& plan);
 // with the overlay, the mixer and its snapshots.
 void buildUnderwaterView(engine::World& world, engine::SceneObject& player);
 
-// A deep pool in the playground's south-east corner. The playground has no
-// hub of its own, so this adds one that names the player, which the
-// underwater view asks whether the player swims.
+// A deep pool in the playground's south-east corner.
 void addPlaygroundPool(engine::World& world, engine::SceneObject& player);
 // A pool east of the town's plaza.
 void addTownPool(engine::World& world, engine::SceneObject& player);

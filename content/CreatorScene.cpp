@@ -26,7 +26,7 @@ void buildCreator(engine::World& world) {
 
     // Placed so that the stage stands in the middle of the lawn.
     SceneObject& player = world.createObject("Player");
-    player.transform().setPosition({49.45f, -10.45f, -46.43f});
+    player.transform().setPosition({49.45f, -10.7f, -46.43f});
     SceneObject& rig = buildCameraRig(world, &player);
     rig.setActive(false);
     hub.MainCameraGame = rig;

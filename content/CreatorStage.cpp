@@ -40,7 +40,7 @@ using engine::Vec3;
 using veradell::game::CharacterSelector;
 
 // Where the bodies stand, between the creator camera's front and back views.
-constexpr Vec3 kStageSpot{-49.45f, 10.75f, 46.43f};
+constexpr Vec3 kStageSpot{-49.45f, 11.0f, 46.43f};
 constexpr Vec3 kCameraFront{-47.88f, 11.9f, 44.93f};
 constexpr float kBoyYaw = 120.0f; // facing the camera; the girls are turned by the creator itself
 
@@ -199,7 +199,7 @@ void buildCollections(engine::World& world, SceneObject& playerRoot, CharacterSe
 
 void buildStage(engine::World& world, SceneObject& playerRoot) {
     SceneObject& stage = block(world, "Stage", kStageSpot - Vec3(0.0f, 0.15f, 0.0f), {3.2f, 0.3f, 3.2f},
-                               Color(0.55f, 0.35f, 0.5f, 1.0f));
+                               Color(0.62f, 0.46f, 0.32f, 1.0f));
     stage.transform().setParent(&playerRoot.transform(), false);
     stage.transform().setLocalPosition(kStageSpot - Vec3(0.0f, 0.15f, 0.0f));
 
@@ -220,7 +220,7 @@ SceneObject& buildCamera(engine::World& world, SceneObject& playerRoot) {
     lens.transform().setLocalPosition(kCameraFront);
     lens.transform().setLocalEulerAngles({0.0f, -60.0f, 0.0f});
     auto& camera = lens.addComponent<engine::Camera>();
-    camera.fieldOfView = 50.0f;
+    camera.fieldOfView = CharacterSelector::kFrontFieldOfView;
     camera.farClip = 60.0f;
     camera.backgroundColor = Color(0.55f, 0.7f, 0.85f, 1.0f);
     return lens;

@@ -8,6 +8,7 @@
 #include "engine/math/Scalar.h"
 #include "engine/physics/CharacterCapsule.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "game/character/Character.h"
 #include "game/character/camera/CameraTest.h"
 #include "game/core/GameState.h"
@@ -34,9 +35,8 @@ constexpr Vec3 kFrontPosition{-47.88f, 11.9f, 44.93f};
 constexpr Vec3 kFrontRotation{0.0f, -60.0f, 0.0f};
 constexpr Vec3 kBackPosition{-51.028f, 11.9f, 47.787f};
 constexpr Vec3 kBackRotation{0.0f, 116.14f, 0.0f};
-// Fields of view that frame a body on the stage from the front and from behind.
-constexpr float kFrontFieldOfView = 50.0f;
-constexpr float kBackFieldOfView = 50.0f;
+constexpr float kFrontFieldOfView = CharacterSelector::kFrontFieldOfView;
+constexpr float kBackFieldOfView = CharacterSelector::kBackFieldOfView;
 
 SceneObject* entryAt(const std::vector<Ref<SceneObject>>& list, int index) {
     if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
@@ -64,10 +64,15 @@ std::vector<Ref<SceneObject>> childrenOf(const Ref<SceneObject>& parent) {
     return children;
 }
 
-// The model whose skeleton an outfit on this body binds to: the parent of its hip bone.
+// The body's own skinned mesh, which an outfit on it binds to: the one
+// beside its hip bone, not one worn on a bone.
 SceneObject* skeletonOf(SceneObject& body) {
     SceneObject* hips = findNamed(body.transform(), engine::humanBoneName(engine::HumanBone::Hips));
-    return hips && hips->transform().parent() ? &hips->transform().parent()->object() : nullptr;
+    engine::Transform* model = hips ? hips->transform().parent() : nullptr;
+    if (!model) return nullptr;
+    for (auto* mesh : model->object().getComponentsInChildren<engine::SkinnedMeshRenderer>(true))
+        if (!mesh->transform().isChildOf(hips->transform())) return &mesh->object();
+    return nullptr;
 }
 
 void destroyAttached(Ref<SceneObject>& slot) {

@@ -70,6 +70,10 @@ public:
     static constexpr int kHairRow = 2;
     static constexpr int kHatsRow = 3;
 
+    // Fields of view that frame a body on the stage from the front and from behind.
+    static constexpr float kFrontFieldOfView = 60.0f;
+    static constexpr float kBackFieldOfView = 60.0f;
+
     // The built-in hair every girl body carries.
     static constexpr const char* kBuiltInHair = "f02_schoolwear_200_h_hair_s";
 

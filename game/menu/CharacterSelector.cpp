@@ -168,9 +168,10 @@ void CharacterSelector::AddFirtsHair(bool status) {
     if (currentGender != CharacterGenere::Girl) return;
     girlsHairCollection.clear();
     SceneObject* body = entryAt(girls, posgirl);
-    SceneObject* hair = body ? findNamed(body->transform(), kBuiltInHair) : nullptr;
-    if (hair) hair->setActive(status);
-    girlsHairCollection.emplace_back(hair);
+    // A child of the body itself: a worn copy of it lies deeper, on the hair anchor.
+    engine::Transform* hair = body ? body->transform().find(kBuiltInHair) : nullptr;
+    if (hair) hair->object().setActive(status);
+    girlsHairCollection.emplace_back(hair ? &hair->object() : nullptr);
 }
 
 void CharacterSelector::SwitchCharacter(int gender) {

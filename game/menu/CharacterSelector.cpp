@@ -4,6 +4,7 @@
 #include "engine/core/FieldWriter.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/kits/SkySystem.h"
 #include "engine/kits/Tween.h"
 #include "engine/math/Scalar.h"
 #include "engine/physics/CharacterCapsule.h"
@@ -12,6 +13,7 @@
 #include "game/character/Character.h"
 #include "game/character/camera/CameraTest.h"
 #include "game/core/GameState.h"
+#include "game/core/GlobalsKeys.h"
 #include "game/fx/Equipmentizer.h"
 #include "game/input/CharacterControllerUser.h"
 
@@ -316,8 +318,7 @@ void CharacterSelector::PlayGame() {
         motor->isOnSelector = false;
     }
     if (auto* driver = body->getComponent<CharacterControllerUser>()) driver->setEnabled(true);
-    // The sky system's seam: once the sky exists it follows the body and
-    // renders for the hub's game camera.
+    followWithTheSky(*body);
     if (cameratest) cameratest->Player = body;
     if (MenuGame) MenuGame(true);
     click();
@@ -326,6 +327,16 @@ void CharacterSelector::PlayGame() {
         camaraSelector->transform().setLocalEulerAngles(kFrontRotation);
         camaraSelector->transform().setLocalPosition(kFrontPosition);
     }
+}
+
+void CharacterSelector::followWithTheSky(SceneObject& body) {
+    auto* sky = engine::SkySystem::find(world());
+    if (!sky) return;
+    sky->setFollowed(body);
+    GameState* hub = GameState::Instance().get();
+    engine::Transform* lens =
+        hub && hub->MainCameraGame ? hub->MainCameraGame->transform().find(GlobalsKeys::CameraPath) : nullptr;
+    if (auto* camera = lens ? lens->object().getComponent<engine::Camera>() : nullptr) sky->setCamera(*camera);
 }
 
 void CharacterSelector::putOnStage(SceneObject* body, Vec3 spot, engine::Quat rotation) {

@@ -118,6 +118,8 @@ private:
     void redress();
     void change(const Attachment& kind, int direction);
     void attach(const Attachment& kind, Character& motor);
+    // The sky follows the player and renders for the hub's game camera.
+    void followWithTheSky(engine::SceneObject& body);
     void putOnStage(engine::SceneObject* body, engine::Vec3 spot, engine::Quat rotation);
     void place(engine::SceneObject& body, engine::Vec3 position);
 };

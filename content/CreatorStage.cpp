@@ -22,6 +22,7 @@
 #include "game/input/CharacterControllerUser.h"
 #include "game/input/UISystemSelector.h"
 #include "game/interaction/PlayerUserActions.h"
+#include "game/ui/AnimationAppear.h"
 #include "game/ui/SelectorEntryLabel.h"
 
 #include <functional>
@@ -271,6 +272,9 @@ SceneObject& genderPanel(engine::World& world, SceneObject& canvas, CharacterSel
     entryRow(world, panel, selector, "Back", "creator_back", CharacterSelector::kWingsRow, -90.0f,
              &CharacterSelector::ChangeAccesories);
     body.addComponent<veradell::game::UISystemSelector>();
+    auto& appear = panel.addComponent<veradell::game::AnimationAppear>();
+    appear.easeType = engine::Ease::OutBack;
+    appear.timeAnimation = 0.3f;
     if (isGirl) {
         Ref<CharacterSelector> creator = selector;
         ui::button(world, panel, "Reset", "creator_reset", {0.0f, -170.0f}, {220.0f, 50.0f}, [creator] {

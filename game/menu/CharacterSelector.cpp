@@ -45,7 +45,7 @@ SceneObject* entryAt(const std::vector<Ref<SceneObject>>& list, int index) {
     return list[static_cast<std::size_t>(index)].get();
 }
 
-void setActive(const Ref<SceneObject>& object, bool active) {
+void setActive(SceneObject* object, bool active) {
     if (object) object->setActive(active);
 }
 
@@ -121,8 +121,10 @@ int CharacterSelector::entryIndex(int row) const {
 
 int CharacterSelector::lastUnlocked(int row) const {
     if (row < 0 || row >= static_cast<int>(limitesItem.size())) return 0;
-    return std::max(0, entryCount(row) - limitesItem[static_cast<std::size_t>(row)][static_cast<std::size_t>(sw)]);
+    return std::max(0, entryCount(row) - limitesItem[static_cast<std::size_t>(row)][column()]);
 }
+
+std::size_t CharacterSelector::column() const { return sw == 1 ? 1 : 0; }
 
 Character* CharacterSelector::currentMotor() const {
     SceneObject* body = currentBody();
@@ -180,12 +182,12 @@ void CharacterSelector::SwitchCharacter(int gender) {
     const bool toBoy = gender == 1;
     currentGender = toBoy ? CharacterGenere::Boy : CharacterGenere::Girl;
     sw = toBoy ? 1 : 0;
-    setActive(girl, !toBoy);
-    setActive(gui, !toBoy);
-    setActive(boy, toBoy);
-    setActive(bui, toBoy);
-    if (SceneObject* body = entryAt(girls, posgirl)) body->setActive(!toBoy);
-    if (SceneObject* body = entryAt(boys, posboy)) body->setActive(toBoy);
+    setActive(girl.get(), !toBoy);
+    setActive(gui.get(), !toBoy);
+    setActive(boy.get(), toBoy);
+    setActive(bui.get(), toBoy);
+    setActive(entryAt(girls, posgirl), !toBoy);
+    setActive(entryAt(boys, posboy), toBoy);
     if (GenderButton[0]) GenderButton[0]->interactable = toBoy;
     if (GenderButton[1]) GenderButton[1]->interactable = !toBoy;
     click();
@@ -203,7 +205,7 @@ void CharacterSelector::ChangeBody(int direction) {
     if (list.empty()) return;
     int next = index;
     if (direction == 1) {
-        if (index >= static_cast<int>(list.size()) - limitesItem[kBodies][sw]) {
+        if (index >= static_cast<int>(list.size()) - limitesItem[kBodies][column()]) {
             redress();
             click();
             return;
@@ -216,7 +218,7 @@ void CharacterSelector::ChangeBody(int direction) {
         }
         next = index - 1;
     }
-    setActive(list[static_cast<std::size_t>(index)], false);
+    setActive(entryAt(list, index), false);
     if (sw == 1) {
         posboy = next;
     } else {
@@ -224,7 +226,7 @@ void CharacterSelector::ChangeBody(int direction) {
         AddFirtsHair(false);
         appendHairTemplates();
     }
-    setActive(list[static_cast<std::size_t>(next)], true);
+    setActive(entryAt(list, next), true);
     redress();
     click();
 }
@@ -254,7 +256,7 @@ void CharacterSelector::change(const Attachment& kind, int direction) {
     Ref<SceneObject>& slot = motor->*kind.slot;
     // The first step away from a girl's own hair hides it.
     auto hideBuiltInHair = [&] {
-        if (hair && currentGirlhair == 0) setActive(Ref<SceneObject>(entryAt(kind.list, kind.index)), false);
+        if (hair && currentGirlhair == 0) setActive(entryAt(kind.list, kind.index), false);
     };
     if (direction == -1) {
         hideBuiltInHair();
@@ -263,7 +265,7 @@ void CharacterSelector::change(const Attachment& kind, int direction) {
             destroyAttached(last->*kind.slot);
         attach(kind, *motor);
     } else if (direction == 1) {
-        if (kind.index < static_cast<int>(kind.list.size()) - limitesItem[kind.row][sw]) {
+        if (kind.index < static_cast<int>(kind.list.size()) - limitesItem[kind.row][column()]) {
             if (wings) CameraPosition(kBackPosition, kBackRotation, kBackFieldOfView, 0.0f);
             hideBuiltInHair();
             destroyAttached(slot);
@@ -383,7 +385,7 @@ void CharacterSelector::ResetItemSelected() {
 }
 
 void CharacterSelector::RestoreCurrentHair() {
-    setActive(Ref<SceneObject>(entryAt(girlsHairCollection, 0)), true);
+    setActive(entryAt(girlsHairCollection, 0), true);
     if (SceneObject* body = entryAt(girls, posgirl))
         if (auto* motor = body->getComponent<Character>()) destroyAttached(motor->currentHair);
     currentGirlhair = 0;

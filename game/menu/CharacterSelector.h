@@ -108,6 +108,8 @@ private:
     struct Attachment;
 
     Character* currentMotor() const;
+    // The current gender's column of limitesItem.
+    std::size_t column() const;
     // The menu click, through the hub when there is one.
     void click();
     // The templates of the NPC cosmetics' child collection of that name.

@@ -321,6 +321,9 @@ TEST_F(CharacterSelectorTest, playHandsTheCurrentBodyToTheGameAndTheStageTakesIt
     EXPECT_TRUE(motor().enabled());
     EXPECT_FALSE(motor().isOnSelector);
     EXPECT_TRUE(boy->getComponent<game::CharacterControllerUser>()->enabled());
+    selector->EnableCharacter(false);
+    EXPECT_FALSE(boy->getComponent<game::CharacterControllerUser>()->enabled()) << "a conversation holds the player";
+    selector->EnableCharacter(true);
 
     SceneObject& house = tw->createObject("House door");
     house.transform().setPosition({20.0f, 0.5f, -4.0f});

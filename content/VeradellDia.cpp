@@ -1,5 +1,6 @@
 #include "content/PlayerKit.h"
 #include "content/Scenes.h"
+#include "content/TownSky.h"
 #include "content/UiParts.h"
 
 #include "engine/audio/AudioSource.h"
@@ -113,6 +114,7 @@ void buildVeradellDia(engine::World& world) {
     engine::SceneObject& player = buildPlayer(world, {0.0f, 0.0f, 4.0f});
     hub.CurrentPlayer = player;
     hub.MainCameraGame = buildCameraRig(world, &player);
+    addTownSky(world, player, *hub.MainCameraGame);
 
     engine::SceneObject& input = world.createObject("InputController");
     input.addComponent<veradell::game::InputController>();

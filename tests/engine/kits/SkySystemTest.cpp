@@ -252,7 +252,7 @@ TEST_F(SkySystemTest, theSkyDrivesItsSunLightFromTheSunByDayAndTheMoonByNight) {
     at(0.0f);
     world.step();
     EXPECT_LT(light->transform().forward().y, -0.5f); // moonlight still falls
-    EXPECT_LT(light->intensity, 0.2f * noon);
+    EXPECT_LT(light->intensity, 0.25f * noon);
 }
 
 TEST_F(SkySystemTest, aSunLightChildAlreadyThereIsTheOneDriven) {

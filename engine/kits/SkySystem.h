@@ -35,12 +35,14 @@ public:
 
     // The clock runs (time of day advances) while on.
     bool timeProgress = true;
-    // Real minutes of scaled time a whole day takes; 0 or less holds the clock.
+    // Minutes of scaled time a whole day takes, at least one second (1/60);
+    // 0 or less holds the clock.
     float dayLengthMinutes = 24.0f;
     // The weather changes by itself every few game hours while on.
     bool weatherUpdate = false;
     float weatherChangeHours = 3.0f;
-    // Global amount of rain and snow particles, 0..1 (the weather-effects setting).
+    // Global amount of rain and snow particles, 0..1 (the weather-effects
+    // setting); drawing clamps it to that range.
     float particleEmission = 1.0f;
     // Where on Earth the sun is seen from, in degrees north.
     float latitude = 20.0f;

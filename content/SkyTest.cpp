@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/kits/SkySystem.h"
 
+#include <iterator>
 #include <string>
 
 namespace content {

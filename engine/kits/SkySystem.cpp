@@ -157,7 +157,7 @@ void SkySystem::refreshInstances() {
 
 float SkySystem::sunElevationDegrees() const {
     const Vec3 toSun = directionToSun(m_secondsOfDay / 3600.0, m_dayOfYear, latitude);
-    return std::asin(std::clamp(toSun.y, -1.0f, 1.0f)) * 180.0f / 3.14159265f;
+    return std::asin(std::clamp(toSun.y, -1.0f, 1.0f)) * math::kRad2Deg;
 }
 
 Vec3 SkySystem::sunDirection() const { return -directionToSun(m_secondsOfDay / 3600.0, m_dayOfYear, latitude); }

@@ -1,5 +1,7 @@
 #include "engine/kits/Director.h"
 #include "engine/anim/AnimationController.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "support/TestWorld.h"
@@ -8,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -189,15 +193,22 @@ TEST_F(DirectorTest, cameraCutsHandTheViewFromCameraToCamera) {
 
 TEST_F(DirectorTest, animationAndSoundCuesFireAtTheirTime) {
     auto& controller = world->createObject("Class").addComponent<AnimationController>();
+    auto& speaker = world->createObject("Speaker").addComponent<AudioSource>();
+    auto scream = std::make_shared<AudioClip>();
+    scream->name = "scream";
+    scream->length = 3.0f;
     int sounds = 0;
     director->timeline.duration = 2.0f;
     director->timeline.animations.push_back({1.0f, controller, "Class0", ""});
-    director->timeline.sounds.push_back({0.5f, nullptr, nullptr, [&sounds] { ++sounds; }});
+    director->timeline.sounds.push_back({0.5f, speaker, scream, [&sounds] { ++sounds; }});
     director->play();
     world.step();
     EXPECT_EQ(sounds, 0);
+    EXPECT_FALSE(speaker.isPlaying());
     world.step();
     EXPECT_EQ(sounds, 1);
+    EXPECT_TRUE(speaker.isPlaying());
+    EXPECT_EQ(speaker.clip, scream);
     EXPECT_FALSE(world.log().contains("'Class0'"));
     world.step(2);
     // The controller has no graph, so the trigger it was given is reported.

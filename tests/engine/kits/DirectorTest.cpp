@@ -160,6 +160,18 @@ TEST_F(DirectorTest, aSignalThatDisablesTheDirectorEndsThePlayWithoutTheEndEvent
     EXPECT_TRUE(fired.empty());
 }
 
+TEST_F(DirectorTest, hidingItsOwnObjectStopsTheDirectorBeforeItsCues) {
+    director->timeline.duration = 2.0f;
+    director->timeline.activations.push_back({director->object(), 0.0f, 1.0f});
+    signal(1.0f, "after hiding");
+    director->play();
+    world.step(8);
+    EXPECT_FALSE(director->object().activeSelf());
+    EXPECT_FALSE(director->isPlaying());
+    EXPECT_FLOAT_EQ(director->time(), 1.0f);
+    EXPECT_TRUE(fired.empty());
+}
+
 TEST_F(DirectorTest, aThrowingSignalIsLoggedAndTheRestStillFire) {
     director->timeline.duration = 0.5f;
     director->timeline.signals.push_back({0.25f, [] { throw std::runtime_error("broken cue"); }});

@@ -40,8 +40,6 @@ protected:
     std::vector<std::string> fired;
 };
 
-} // namespace
-
 TEST_F(DirectorTest, aTransformTrackHitsItsKeysAndEasesBetweenThem) {
     SceneObject& actor = world->createObject("Actor");
     TransformTrack track{actor,
@@ -229,4 +227,5 @@ TEST_F(DirectorTest, animationAndSoundCuesFireAtTheirTime) {
     EXPECT_EQ(sounds, 1);
 }
 
+} // namespace
 } // namespace veradell::test

@@ -38,8 +38,6 @@ protected:
     SkySystem* sky = nullptr;
 };
 
-} // namespace
-
 TEST_F(SkySystemTest, setTimeTakesTheDayAndMidnightAsTwentyFourAndRejectsTheRest) {
     const struct {
         int h, m, s;
@@ -309,4 +307,5 @@ TEST_F(SkySystemTest, theSkyStaysOnTheFollowedObject) {
     EXPECT_TRUE(near(sky->transform().position(), {-2, 0, 8}));
 }
 
+} // namespace
 } // namespace veradell::test

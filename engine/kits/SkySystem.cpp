@@ -152,7 +152,12 @@ Camera* SkySystem::camera() const {
 
 void SkySystem::refreshInstances() {
     m_sunLight = nullptr;
-    if (Transform* child = transform().find(kSunLightName)) m_sunLight = child->object().getComponent<Light>();
+    Transform* child = transform().find(kSunLightName);
+    Light* light = child ? child->object().getComponent<Light>() : nullptr;
+    if (!light) return;
+    // It shines as the sun, whatever it was made as.
+    light->type = LightType::Directional;
+    m_sunLight = light;
 }
 
 float SkySystem::sunElevationDegrees() const {

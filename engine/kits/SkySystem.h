@@ -81,7 +81,8 @@ public:
     void setCamera(Ref<Camera> camera) { m_camera = std::move(camera); }
     // The camera set, else the scene's main camera (null when there is none).
     Camera* camera() const;
-    // Finds the sun light again (after the scene under the sky changed).
+    // Finds the sun light again (after the scene under the sky changed); the
+    // light found shines as a directional one.
     void refreshInstances();
 
     // What the renderer paints with, for the current time and weather.

@@ -280,6 +280,17 @@ TEST_F(SkySystemTest, aSunLightChildAlreadyThereIsTheOneDriven) {
     EXPECT_EQ(other.transform().childCount(), 1u);
 }
 
+TEST_F(SkySystemTest, refreshingFindsANewSunLightOnceTheOldOneIsGone) {
+    world->destroy(sky->sunLight()->object());
+    world.step();
+    EXPECT_FALSE(sky->sunLight());
+    SceneObject& sun = world->createObject(SkySystem::kSunLightName, &sky->transform());
+    Light& light = sun.addComponent<Light>();
+    sky->refreshInstances();
+    EXPECT_EQ(sky->sunLight().get(), &light);
+    EXPECT_EQ(light.type, LightType::Directional);
+}
+
 TEST_F(SkySystemTest, findGivesTheEnabledSkyOfThatWorldOnly) {
     EXPECT_EQ(SkySystem::find(world.world()), sky);
     sky->setEnabled(false);

@@ -3,6 +3,7 @@
 #include "content/PlayerKit.h"
 #include "content/Scenes.h"
 #include "content/TownItems.h"
+#include "content/TownSky.h"
 #include "content/UiParts.h"
 #include "content/WaterKit.h"
 
@@ -119,6 +120,7 @@ void buildVeradellDia(engine::World& world) {
     hub.CurrentPlayer = player;
     hub.MainCameraGame = buildCameraRig(world, &player);
     addTownPool(world, player);
+    addTownSky(world, player, *hub.MainCameraGame);
 
     engine::SceneObject& input = world.createObject("InputController");
     input.addComponent<veradell::game::InputController>();

@@ -25,9 +25,15 @@ constexpr float kWeatherBlendSeconds = 10.0f;
 // The light turns from the sun to the moon this far below the horizon.
 constexpr float kMoonTakesOverDegrees = -3.0f;
 
-// The enabled skies, newest last; each knows its world.
-std::vector<SkySystem*>& liveSkies() {
-    static std::vector<SkySystem*> skies;
+// The enabled skies, newest last. A sky's handle reads empty once it is
+// gone, even when its world ended without disabling it.
+struct LiveSky {
+    const World* world;
+    Ref<SkySystem> sky;
+};
+
+std::vector<LiveSky>& liveSkies() {
+    static std::vector<LiveSky> skies;
     return skies;
 }
 
@@ -79,8 +85,9 @@ const char* weatherName(WeatherPreset preset) {
 
 SkySystem* SkySystem::find(World& world) {
     auto& skies = liveSkies();
+    std::erase_if(skies, [](const LiveSky& live) { return !live.sky; });
     for (auto it = skies.rbegin(); it != skies.rend(); ++it)
-        if (&(*it)->world() == &world) return *it;
+        if (it->world == &world) return it->sky.get();
     return nullptr;
 }
 
@@ -145,12 +152,17 @@ Camera* SkySystem::camera() const {
 
 void SkySystem::refreshInstances() {
     m_sunLight = nullptr;
-    if (Transform* child = transform().find(kSunLightName)) m_sunLight = child->object().getComponent<Light>();
+    Transform* child = transform().find(kSunLightName);
+    Light* light = child ? child->object().getComponent<Light>() : nullptr;
+    if (!light) return;
+    // It shines as the sun, whatever it was made as.
+    light->type = LightType::Directional;
+    m_sunLight = light;
 }
 
 float SkySystem::sunElevationDegrees() const {
     const Vec3 toSun = directionToSun(m_secondsOfDay / 3600.0, m_dayOfYear, latitude);
-    return std::asin(std::clamp(toSun.y, -1.0f, 1.0f)) * 180.0f / 3.14159265f;
+    return std::asin(std::clamp(toSun.y, -1.0f, 1.0f)) * math::kRad2Deg;
 }
 
 Vec3 SkySystem::sunDirection() const { return -directionToSun(m_secondsOfDay / 3600.0, m_dayOfYear, latitude); }
@@ -170,6 +182,7 @@ float SkySystem::fogDensity() const {
 }
 
 void SkySystem::onCreate() {
+    m_hoursToWeatherChange = weatherChangeHours;
     refreshInstances();
     if (m_sunLight) return;
     SceneObject& sun = world().createObject(kSunLightName, &transform());
@@ -179,15 +192,20 @@ void SkySystem::onCreate() {
     m_sunLight = light;
 }
 
-void SkySystem::onEnable() { liveSkies().push_back(this); }
+void SkySystem::onEnable() { liveSkies().push_back({&world(), Ref<SkySystem>(this)}); }
 
-void SkySystem::onDisable() { std::erase(liveSkies(), this); }
+void SkySystem::onDisable() {
+    std::erase_if(liveSkies(), [this](const LiveSky& live) { return live.sky.get() == this; });
+}
 
 void SkySystem::onFrame() {
     const float delta = world().time().delta;
-    if (timeProgress) {
-        const float minutes = std::max(dayLengthMinutes, kShortestDayMinutes);
-        if (dayLengthMinutes > 0.0f) advanceClock(delta * kSecondsPerDay / (minutes * 60.0));
+    if (timeProgress && dayLengthMinutes > 0.0f) {
+        // To the millisecond, so that a length such as 1/60 minute (not exact
+        // as a float) moves the clock by whole seconds.
+        const double minutes = std::max(dayLengthMinutes, kShortestDayMinutes);
+        const double daySeconds = std::round(minutes * 60000.0) / 1000.0;
+        advanceClock(delta * kSecondsPerDay / daySeconds);
     }
     advanceWeather(delta);
 }

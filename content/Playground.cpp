@@ -1,6 +1,7 @@
 #include "content/Playground.h"
 
 #include "content/PlayerKit.h"
+#include "content/PlaygroundDoors.h"
 #include "content/RagdollDummy.h"
 #include "content/UiParts.h"
 
@@ -83,6 +84,7 @@ void buildPlayground(engine::World& world) {
     buildLevel(world);
     buildRagdollDummy(world, {2.5f, 0.0f, 4.0f});
     SceneObject& player = buildPlayer(world, Vec3::zero());
+    addPlaygroundDoors(world, player);
     buildCameraRig(world, &player);
 }
 

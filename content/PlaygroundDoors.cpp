@@ -40,8 +40,9 @@ void buildRooms(engine::World& world) {
     wallAlongZ(world, "RoomWallMiddleNorth", 21.0f, kDoorTo, kNorth, plaster);
     block(world, "RoomLintel", {21.0f, (kDoorHeight + kWallHeight) * 0.5f, (kDoorFrom + kDoorTo) * 0.5f},
           {kThickness, kWallHeight - kDoorHeight, kDoorTo - kDoorFrom}, plaster);
-    // Turned -90 degrees the leaf reaches north along +z and its front faces room A.
-    buildDoor(world, "RoomDoor", {21.0f, 0.0f, kDoorFrom + 0.02f}, -90.0f, kDoorTo - kDoorFrom - 0.04f,
+    // Turned 90 degrees the leaf reaches south along -z and its front faces
+    // room B, so that it swings away from a player coming from room A.
+    buildDoor(world, "RoomDoor", {21.0f, 0.0f, kDoorTo - 0.02f}, 90.0f, kDoorTo - kDoorFrom - 0.04f,
               kDoorHeight - 0.02f, wood);
 }
 

@@ -193,7 +193,7 @@ SceneObject& buildBuilding(engine::World& world, const std::string& name, Vec3 c
     wall("Lintel", {0.0f, floorY + kDoorwayHeight + lintel * 0.5f, wallZ}, {kDoorwayWidth, lintel, kWallThickness});
 
     // The leaf reaches across the doorway from its hinge, its front inside.
-    const float hingeX = -front * kDoorwayWidth * 0.5f;
+    const float hingeX = front * kDoorwayWidth * 0.5f;
     const Vec3 hinge = centre + Vec3(hingeX, floorY, wallZ);
     const Color wood{0.45f, 0.28f, 0.16f, 1.0f};
     buildDoor(world, name + "Door", hinge, frontTowardsMinusZ ? 0.0f : 180.0f, kDoorwayWidth - 0.04f,

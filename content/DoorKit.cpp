@@ -1,6 +1,7 @@
 #include "content/DoorKit.h"
 
 #include "content/PlayerKit.h"
+#include "content/UiParts.h"
 #include "engine/anim/AnimationController.h"
 #include "engine/anim/AnimatorGraphBuilder.h"
 #include "engine/assets/Mesh.h"
@@ -11,12 +12,14 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Text.h"
 #include "game/interaction/ChairCollider.h"
 #include "game/interaction/ChairInteraction.h"
 #include "game/interaction/ChairStatusDriver.h"
 #include "game/interaction/ChairSystem.h"
 #include "game/interaction/DoorCollider.h"
 #include "game/interaction/DoorSystem.h"
+#include "game/interaction/InteractionPrompt.h"
 #include "game/interaction/PlayerInteraction.h"
 
 #include <memory>
@@ -136,10 +139,17 @@ SceneObject& seat(engine::World& world, const std::string& name, Vec3 feet, floa
 
 } // namespace
 
-void addInteractionProbe(SceneObject& player) {
+void addInteractionProbe(engine::World& world, SceneObject& player) {
     engine::Layers::setLayerName(kInteractableLayer, "Interactable");
     auto& probe = player.addComponent<veradell::game::PlayerInteraction>();
     probe.interactableLayer = 1u << kInteractableLayer;
+
+    SceneObject& canvas = ui::canvas(world, "CanvasPrompt");
+    auto& prompt = canvas.addComponent<veradell::game::InteractionPrompt>();
+    prompt.probe = probe;
+    SceneObject& label = ui::text(world, canvas, "Prompt", {0.0f, -300.0f}, {300.0f, 48.0f}, 30);
+    prompt.label = *label.getComponent<engine::Text>();
+    label.setActive(false);
 }
 
 SceneObject& buildDoor(engine::World& world, const std::string& name, Vec3 hinge, float yaw, float width, float height,

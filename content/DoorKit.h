@@ -16,8 +16,9 @@ namespace content {
 // The layer the player's probe searches for things to use.
 constexpr int kInteractableLayer = 9;
 
-// Names the interactable layer and gives the player its probe on it.
-void addInteractionProbe(engine::SceneObject& player);
+// Names the interactable layer, gives the player its probe on it and puts
+// the chairs' prompt at the foot of the screen.
+void addInteractionProbe(engine::World& world, engine::SceneObject& player);
 
 // A swinging door `width` x `height` hung at `hinge` (its foot), turned to
 // `yaw` degrees: the leaf reaches along the door's +x from the hinge, its

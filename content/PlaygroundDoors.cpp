@@ -49,7 +49,7 @@ void buildRooms(engine::World& world) {
 } // namespace
 
 void addPlaygroundDoors(engine::World& world, engine::SceneObject& player) {
-    addInteractionProbe(player);
+    addInteractionProbe(world, player);
     buildRooms(world);
     // West of the start, both facing it.
     buildChair(world, "Chair", {-3.0f, 0.0f, -2.5f}, 90.0f, Color{0.3f, 0.45f, 0.7f, 1.0f});

@@ -44,7 +44,7 @@ void buildPlazaBenches(engine::World& world) {
 } // namespace
 
 void addTownDoors(engine::World& world, engine::SceneObject& player) {
-    addInteractionProbe(player);
+    addInteractionProbe(world, player);
     buildClassroom(world);
     buildPlazaBenches(world);
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "game/core/GameState.h"
 #include "game/interaction/ChairInteraction.h"
+#include "game/interaction/InteractionPrompt.h"
 #include "game/interaction/PlayerInteraction.h"
 #include "game/interaction/WaypointInteraction.h"
 
@@ -214,6 +215,25 @@ TEST_F(PlayerInteractionTest, askingForTheTextSwitchesTheMarkerOff) {
     EXPECT_EQ(seat.GetInteractionText(), "Sit");
     EXPECT_FALSE(marker->enabled());
     EXPECT_FALSE(marker->target);
+}
+
+TEST_F(PlayerInteractionTest, thePromptSaysSitAtAFreeChairAndStandAtATakenOneInPlaceOfTheMarker) {
+    auto& prompt = tw->createObject("Prompt").addComponent<game::InteractionPrompt>();
+    prompt.probe = *probe;
+    prompt.label = tw->createObject("Label", &prompt.transform()).addComponent<engine::Text>();
+    ChairInteraction& seat = chair("Chair", {1.0f, 0.0f, 0.0f});
+    seat.interactionText = "Sit";
+    tw.step(2);
+    EXPECT_TRUE(prompt.label->object().activeSelf());
+    EXPECT_EQ(prompt.label->text, "Sit");
+    EXPECT_FALSE(marker->enabled());
+    pressUse();
+    EXPECT_EQ(prompt.label->text, "Stand");
+    pressUse();
+    EXPECT_EQ(prompt.label->text, "Sit");
+    seat.transform().setPosition({10.0f, 0.0f, 0.0f});
+    tw.step(2);
+    EXPECT_FALSE(prompt.label->object().activeSelf());
 }
 
 } // namespace

@@ -1,0 +1,17 @@
+#include "game/interaction/InteractionPrompt.h"
+
+#include "engine/core/SceneObject.h"
+#include "game/interaction/ChairInteraction.h"
+
+namespace veradell::game {
+
+void InteractionPrompt::onAfterFrame() {
+    if (!label) return;
+    auto* chair = probe ? dynamic_cast<ChairInteraction*>(probe->currentInteractable.get()) : nullptr;
+    label->object().setActive(chair != nullptr);
+    if (!chair) return;
+    const std::string& sitText = chair->GetInteractionText();
+    label->text = chair->isOccupied ? standText : sitText;
+}
+
+} // namespace veradell::game

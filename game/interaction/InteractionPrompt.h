@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Text.h"
+#include "game/interaction/PlayerInteraction.h"
+
+#include <string>
+
+namespace veradell::game {
+
+// A line of text that says what the interaction button does to the chair in
+// the player's reach: the chair's own text while it is free, standText while
+// it is taken. The chair's text replaces the interaction marker; with no
+// chair in reach the line is hidden.
+class InteractionPrompt : public engine::ComponentOf<InteractionPrompt> {
+public:
+    engine::Ref<PlayerInteraction> probe;
+    engine::Ref<engine::Text> label; // on an object of its own, shown and hidden with the prompt
+    std::string standText = "Stand";
+
+    void onAfterFrame() override;
+};
+
+} // namespace veradell::game

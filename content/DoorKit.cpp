@@ -147,9 +147,12 @@ void addInteractionProbe(engine::World& world, SceneObject& player) {
     SceneObject& canvas = ui::canvas(world, "CanvasPrompt");
     auto& prompt = canvas.addComponent<veradell::game::InteractionPrompt>();
     prompt.probe = probe;
-    SceneObject& label = ui::text(world, canvas, "Prompt", {0.0f, -300.0f}, {300.0f, 48.0f}, 30);
+    SceneObject& area = ui::area(world, canvas, "PanelPrompt", {0.0f, -300.0f}, {240.0f, 56.0f});
+    ui::panel(world, area, "Background", Color{0.0f, 0.0f, 0.0f, 0.55f});
+    SceneObject& label = ui::onDark(ui::text(world, area, "Prompt", {0.0f, 0.0f}, {220.0f, 48.0f}, 30));
+    prompt.panel = area;
     prompt.label = *label.getComponent<engine::Text>();
-    label.setActive(false);
+    area.setActive(false);
 }
 
 SceneObject& buildDoor(engine::World& world, const std::string& name, Vec3 hinge, float yaw, float width, float height,

@@ -6,10 +6,9 @@
 namespace veradell::game {
 
 void InteractionPrompt::onAfterFrame() {
-    if (!label) return;
     auto* chair = probe ? dynamic_cast<ChairInteraction*>(probe->currentInteractable.get()) : nullptr;
-    label->object().setActive(chair != nullptr);
-    if (!chair) return;
+    if (panel) panel->setActive(chair != nullptr);
+    if (!chair || !label) return;
     const std::string& sitText = chair->GetInteractionText();
     label->text = chair->isOccupied ? standText : sitText;
 }

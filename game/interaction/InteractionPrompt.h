@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "game/interaction/PlayerInteraction.h"
 
@@ -12,11 +13,12 @@ namespace veradell::game {
 // A line of text that says what the interaction button does to the chair in
 // the player's reach: the chair's own text while it is free, standText while
 // it is taken. The chair's text replaces the interaction marker; with no
-// chair in reach the line is hidden.
+// chair in reach the panel that holds the line is hidden.
 class InteractionPrompt : public engine::ComponentOf<InteractionPrompt> {
 public:
     engine::Ref<PlayerInteraction> probe;
-    engine::Ref<engine::Text> label; // on an object of its own, shown and hidden with the prompt
+    engine::Ref<engine::SceneObject> panel; // shown while a chair is in reach
+    engine::Ref<engine::Text> label;
     std::string standText = "Stand";
 
     void onAfterFrame() override;

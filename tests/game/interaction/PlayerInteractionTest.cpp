@@ -220,11 +220,12 @@ TEST_F(PlayerInteractionTest, askingForTheTextSwitchesTheMarkerOff) {
 TEST_F(PlayerInteractionTest, thePromptSaysSitAtAFreeChairAndStandAtATakenOneInPlaceOfTheMarker) {
     auto& prompt = tw->createObject("Prompt").addComponent<game::InteractionPrompt>();
     prompt.probe = *probe;
-    prompt.label = tw->createObject("Label", &prompt.transform()).addComponent<engine::Text>();
+    prompt.panel = tw->createObject("Panel", &prompt.transform());
+    prompt.label = tw->createObject("Label", &prompt.panel->transform()).addComponent<engine::Text>();
     ChairInteraction& seat = chair("Chair", {1.0f, 0.0f, 0.0f});
     seat.interactionText = "Sit";
     tw.step(2);
-    EXPECT_TRUE(prompt.label->object().activeSelf());
+    EXPECT_TRUE(prompt.panel->activeSelf());
     EXPECT_EQ(prompt.label->text, "Sit");
     EXPECT_FALSE(marker->enabled());
     pressUse();
@@ -233,7 +234,7 @@ TEST_F(PlayerInteractionTest, thePromptSaysSitAtAFreeChairAndStandAtATakenOneInP
     EXPECT_EQ(prompt.label->text, "Sit");
     seat.transform().setPosition({10.0f, 0.0f, 0.0f});
     tw.step(2);
-    EXPECT_FALSE(prompt.label->object().activeSelf());
+    EXPECT_FALSE(prompt.panel->activeSelf());
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/interaction/ChairCollider.h"
@@ -161,7 +162,11 @@ SceneObject& buildDoor(engine::World& world, const std::string& name, Vec3 hinge
     door.transform().setPosition(hinge);
     door.transform().setRotation(Quat::euler(0.0f, yaw, 0.0f));
 
+    // A kinematic body moves the leaf's collider with the swing and keeps the
+    // shut leaf out of the navigation mesh, so that people path through the
+    // doorway and open the door on arrival.
     SceneObject& leaf = world.createObject("Leaf", &door.transform());
+    leaf.addComponent<engine::RigidBody>().isKinematic = true;
     SceneObject& panel =
         piece(world, "Panel", leaf, {width * 0.5f, height * 0.5f, 0.0f}, {width, height, 0.06f}, color);
     panel.addComponent<engine::BoxCollider>();

@@ -3,6 +3,7 @@
 
 #include "content/Content.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavigationSystem.h"
 #include "engine/physics/CharacterCapsule.h"
 #include "game/character/Character.h"
 #include "game/interaction/ChairInteraction.h"
@@ -96,6 +97,20 @@ TEST_F(DoorsContentTest, anNpcWalkingUpToThePlaygroundDoorOpensIt) {
     EXPECT_GT(npc.transform().position().x, 21.5f); // opened before it reached the leaf
     tw.stepSeconds(1.0f);
     EXPECT_NEAR(swung("/RoomDoor"), 90.0f, 0.5f);
+}
+
+// Shut doors leave their doorways in the navigation mesh, so that people
+// walk up to them and open them.
+TEST_F(DoorsContentTest, aPathLeadsThroughTheShutPlaygroundDoor) {
+    load("Playground");
+    ASSERT_FALSE(door("/RoomDoor").isOpen);
+    const std::vector<Vec3> path =
+        tw->system<engine::NavigationSystem>().findPath({25.0f, 0.0f, -14.5f}, {17.5f, 0.0f, -14.5f});
+    ASSERT_FALSE(path.empty());
+    EXPECT_NEAR((path.back() - Vec3(17.5f, 0.0f, -14.5f)).length(), 0.0f, 0.3f);
+    float length = 0.0f;
+    for (std::size_t i = 1; i < path.size(); ++i) length += (path[i] - path[i - 1]).length();
+    EXPECT_LT(length, 8.5f);
 }
 
 TEST_F(DoorsContentTest, thePlaygroundChairSeatsOnEAndTheOlderSeatOnF) {

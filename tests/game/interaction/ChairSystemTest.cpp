@@ -18,7 +18,7 @@ using engine::Vec3;
 using game::ChairCollider;
 using game::ChairSystem;
 
-std::shared_ptr<const engine::AnimatorGraph> sittingGraph() {
+std::shared_ptr<const engine::AnimatorGraph> olderSeatGraph() {
     using engine::ConditionMode;
     engine::AnimatorGraphBuilder graph("Sitter");
     graph.triggerParameter("Sitdown").triggerParameter("Getup");
@@ -55,7 +55,7 @@ protected:
         player = &motor.object();
         player->setTag("Player");
         player->addComponent<game::CharacterControllerUser>();
-        player->addComponent<engine::AnimationController>().graph = sittingGraph();
+        player->addComponent<engine::AnimationController>().graph = olderSeatGraph();
         tw.step();
     }
 

@@ -22,7 +22,7 @@ using engine::Vec3;
 using game::DoorCollider;
 using game::DoorSystem;
 
-std::shared_ptr<const engine::AudioClip> clipNamed(const char* name) {
+std::shared_ptr<const engine::AudioClip> doorSound(const char* name) {
     auto clip = std::make_shared<engine::AudioClip>();
     clip->name = name;
     clip->length = 0.5f;
@@ -110,8 +110,8 @@ struct DoorScene {
     std::string state() const { return door->getComponent<engine::AnimationController>()->currentStateName(); }
 
     GameTestWorld tw;
-    std::shared_ptr<const engine::AudioClip> openClip = clipNamed("door_open");
-    std::shared_ptr<const engine::AudioClip> closeClip = clipNamed("door_close");
+    std::shared_ptr<const engine::AudioClip> openClip = doorSound("door_open");
+    std::shared_ptr<const engine::AudioClip> closeClip = doorSound("door_close");
     game::GameState* hub = nullptr;
     DoorSystem* door = nullptr;
     engine::SceneObject* player = nullptr;

@@ -28,7 +28,7 @@ using game::WaypointInteraction;
 
 constexpr int kInteractable = 11;
 
-std::shared_ptr<const engine::AnimatorGraph> sittingGraph() {
+std::shared_ptr<const engine::AnimatorGraph> chairGraph() {
     using engine::ConditionMode;
     engine::AnimatorGraphBuilder graph("Sitter");
     graph.boolParameter("IsGrounded").triggerParameter("Sitdown").triggerParameter("Getup");
@@ -56,7 +56,7 @@ protected:
         game::Character& motor = character("Player", Vec3::zero());
         player = &motor.object();
         player->setTag("Player");
-        player->addComponent<engine::AnimationController>().graph = sittingGraph();
+        player->addComponent<engine::AnimationController>().graph = chairGraph();
         probe = &player->addComponent<PlayerInteraction>();
         probe->interactableLayer = 1u << kInteractable;
         tw.step();

@@ -21,7 +21,7 @@ bool useButtonDown() {
 
 void DoorSystem::onStart() {
     if (!Animator) Animator = getComponent<engine::AnimationController>();
-    if (isOpen) fire(doorType == DoorType::Mode1 ? "Open1" : "Open2");
+    if (isOpen) fire(openTrigger());
 }
 
 void DoorSystem::onFrame() {
@@ -42,10 +42,12 @@ void DoorSystem::CloseDoor() {
 }
 
 void DoorSystem::OpenDoor() {
-    fire(doorType == DoorType::Mode1 ? "Open1" : "Open2");
+    fire(openTrigger());
     isOpen = true;
     playSound(openClip);
 }
+
+const char* DoorSystem::openTrigger() const { return doorType == DoorType::Mode1 ? "Open1" : "Open2"; }
 
 void DoorSystem::fire(const char* trigger) {
     if (Animator) Animator->setTrigger(trigger);

@@ -14,8 +14,9 @@ class DoorCollider;
 
 // A swinging door with a trigger box on each side. The use button opens or
 // closes it while the player stands in either box; an NPC walking into one
-// opens a closed door. Its animation controller plays the swing on the
-// triggers "Open1", "Open2" and "Close"; the sounds play through the hub.
+// opens a closed door, with the opening sound. Its animation controller
+// plays the swing on the triggers "Open1", "Open2" and "Close"; the sounds
+// play through the hub.
 class DoorSystem : public engine::ComponentOf<DoorSystem> {
 public:
     enum class DoorType { Mode1 = 0, Mode2 = 1 };
@@ -36,6 +37,7 @@ public:
 
 private:
     void OpenDoor();
+    const char* openTrigger() const;
     void fire(const char* trigger);
     void playSound(const std::shared_ptr<const engine::AudioClip>& clip);
     bool playerAtDoor() const;

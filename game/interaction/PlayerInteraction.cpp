@@ -20,10 +20,6 @@ WaypointInteraction* marker() {
 
 } // namespace
 
-IInteractable* PlayerInteraction::interactable() const {
-    return dynamic_cast<IInteractable*>(currentInteractable.get());
-}
-
 void PlayerInteraction::onFrame() {
     IInteractable* found = nearest();
     currentInteractable = dynamic_cast<engine::Component*>(found);

@@ -20,9 +20,6 @@ public:
     engine::Ref<engine::Component> currentInteractable;
     bool isShowInteraction = false; // this probe switched the marker on
 
-    // Null when nothing is in reach.
-    IInteractable* interactable() const;
-
     void describe(engine::FieldWriter& out) const override;
     void onFrame() override;
 

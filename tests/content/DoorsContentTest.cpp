@@ -82,6 +82,17 @@ TEST_F(DoorsContentTest, thePlaygroundDoorSwingsOpenOnFAndShutOnFAgain) {
     EXPECT_NEAR(swung("/RoomDoor"), 0.0f, 0.5f);
 }
 
+TEST_F(DoorsContentTest, shuttingAShutDoorLeavesItFreeToOpenNextTime) {
+    load("Playground");
+    door("/RoomDoor").CloseDoor();
+    tw.stepSeconds(1.0f);
+    standAt({19.7f, 0.0f, -14.5f});
+    tap(Key::F);
+    tw.stepSeconds(1.0f);
+    EXPECT_TRUE(door("/RoomDoor").isOpen);
+    EXPECT_NEAR(swung("/RoomDoor"), 90.0f, 0.5f);
+}
+
 TEST_F(DoorsContentTest, anNpcWalkingUpToThePlaygroundDoorOpensIt) {
     load("Playground");
     engine::SceneObject& npc = tw->createObject("Pupil");

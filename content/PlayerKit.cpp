@@ -1,5 +1,6 @@
 #include "content/PlayerKit.h"
 
+#include "content/ItemKit.h"
 #include "content/People.h"
 #include "engine/anim/AnimationController.h"
 #include "engine/anim/AnimatorGraphBuilder.h"
@@ -20,6 +21,7 @@
 #include "game/character/camera/SpringArm.h"
 #include "game/core/GlobalsKeys.h"
 #include "game/input/CharacterControllerUser.h"
+#include "game/interaction/CarryPose.h"
 #include "game/interaction/PlayerUserActions.h"
 
 #include <string>
@@ -50,6 +52,8 @@ std::shared_ptr<const engine::AnimatorGraph> playerGraph() {
     graph.triggerParameter("Jump");
     graph.triggerParameter("IdleThinking");
     graph.triggerParameter("IdleRejected");
+    for (const char* carry : {"GrabSingleItem", "Umbrella", "Lamp", "GrabItemfront"}) graph.boolParameter(carry);
+    graph.triggerParameter("Punch");
     graph.triggerParameter("Sitdown");
     graph.triggerParameter("Getup");
 
@@ -85,6 +89,41 @@ std::shared_ptr<const engine::AnimatorGraph> playerGraph() {
     graph.transition("Seated", "Getup").when("Getup", ConditionMode::If).duration(kFade);
     graph.transition("Getup", "Grounded").exitTime(1.0f).duration(kFade);
     return graph.build();
+}
+
+// A humanoid clip that plays on and on; null without the clip.
+std::shared_ptr<const engine::AnimationClip> looping(std::string_view name) {
+    std::shared_ptr<const engine::AnimationClip> clip = humanoidClip(name);
+    if (!clip) return nullptr;
+    auto copy = std::make_shared<engine::AnimationClip>(*clip);
+    copy->loop = true;
+    return copy;
+}
+
+// The grip the player's actions put items in: in the palm of the right hand,
+// or beside the plain body that stands in without the model.
+SceneObject& handPoint(engine::World& world, SceneObject& player) {
+    engine::Transform* bone = findBelow(player.transform(), "RightHand");
+    SceneObject& grip = world.createObject("RightHandPoint", bone ? bone : &player.transform());
+    // An item sits twice this far from the wrist (it takes the point's own offset under the point).
+    grip.transform().setLocalPosition(bone ? Vec3(0.0f, -0.04f, 0.0f) : Vec3(-0.35f, 0.9f, 0.25f));
+    return grip;
+}
+
+void equipActions(engine::World& world, SceneObject& player, engine::AnimationController& animation) {
+    auto& actions = *player.getComponent<veradell::game::PlayerUserActions>();
+    actions.animator = animation;
+    actions.hand = handPoint(world, player);
+    actions.audiopickup = pickupSound();
+    actions.audiolantern = lanternSound();
+
+    auto& pose = player.addComponent<veradell::game::CarryPose>();
+    pose.animator = animation;
+    pose.grab = looping("GrabSingleItem");
+    pose.umbrella = looping("Umbrella");
+    pose.lamp = looping("Lamp");
+    pose.front = looping("GrabItemfront");
+    pose.punch = humanoidClip("Punch");
 }
 
 } // namespace
@@ -145,6 +184,7 @@ SceneObject& buildPlayer(engine::World& world, Vec3 feet) {
     auto& animation = player.addComponent<engine::AnimationController>();
     animation.graph = playerGraph();
     player.addComponent<veradell::game::CharacterAnimator>().animator = animation;
+    equipActions(world, player, animation);
     player.addComponent<veradell::game::CharacterControllerUser>();
     player.addComponent<veradell::game::FallGuard>();
     return player;

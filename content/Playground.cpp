@@ -2,6 +2,7 @@
 
 #include "content/PlayerKit.h"
 #include "content/PlaygroundDoors.h"
+#include "content/PlaygroundItems.h"
 #include "content/RagdollDummy.h"
 #include "content/UiParts.h"
 
@@ -86,6 +87,7 @@ void buildPlayground(engine::World& world) {
     SceneObject& player = buildPlayer(world, Vec3::zero());
     addPlaygroundDoors(world, player);
     buildCameraRig(world, &player);
+    addPlaygroundItems(world);
 }
 
 } // namespace

@@ -51,9 +51,10 @@ void buildRooms(engine::World& world) {
 void addPlaygroundDoors(engine::World& world, engine::SceneObject& player) {
     addInteractionProbe(world, player);
     buildRooms(world);
-    // West of the start, both facing it.
-    buildChair(world, "Chair", {-3.0f, 0.0f, -2.5f}, 90.0f, Color{0.3f, 0.45f, 0.7f, 1.0f});
-    buildOldSeat(world, "OldSeat", {-3.0f, 0.0f, 1.0f}, 90.0f, Color{0.6f, 0.3f, 0.3f, 1.0f});
+    // Behind the start on the right, between the stairs and the water, both
+    // facing west.
+    buildChair(world, "Chair", {3.0f, 0.0f, -3.0f}, -90.0f, Color{0.3f, 0.45f, 0.7f, 1.0f});
+    buildOldSeat(world, "OldSeat", {3.0f, 0.0f, -6.0f}, -90.0f, Color{0.6f, 0.3f, 0.3f, 1.0f});
 }
 
 } // namespace content

@@ -8,7 +8,7 @@ class World;
 namespace content {
 
 // Two rooms south-east of the start with a door between them, a chair and an
-// older seat to the west of it, and the player's reach for them.
+// older seat behind the start, and the player's reach for them.
 void addPlaygroundDoors(engine::World& world, engine::SceneObject& player);
 
 } // namespace content

@@ -1,7 +1,9 @@
 #include "content/DoorKit.h"
+#include "content/ItemKit.h"
 #include "content/PlayerKit.h"
 #include "content/Scenes.h"
 #include "content/TownDoors.h"
+#include "content/TownItems.h"
 #include "content/UiParts.h"
 
 #include "engine/audio/AudioSource.h"
@@ -111,6 +113,7 @@ void buildVeradellDia(engine::World& world) {
 
     buildTown(world);
     buildTownWall(world);
+    addTownItems(world);
     // Stands in for the character creator's choice until the menu exists.
     engine::SceneObject& player = buildPlayer(world, {0.0f, 0.0f, 4.0f});
     addTownDoors(world, player);
@@ -137,6 +140,7 @@ void buildVeradellDia(engine::World& world) {
     waypointer.addComponent<engine::Image>().color = engine::Color::yellow();
     waypointer.setActive(false);
     hub.Waypointer = waypointer;
+    buildInteractionMarker(world, hub, canvas);
 
     engine::SceneObject& black = ui::panel(world, canvas, "PanelBlack", engine::Color::clear());
     black.setActive(false);

@@ -5,6 +5,18 @@
 #include <algorithm>
 
 namespace app {
+namespace {
+
+const char* letterOf(engine::ControlId control) {
+    switch (control) {
+    case engine::ControlId::Action1: return "A";
+    case engine::ControlId::Action2: return "B";
+    case engine::ControlId::Action3: return "X";
+    default: return "Y";
+    }
+}
+
+} // namespace
 
 void TouchControls::layout(engine::Vec2 screenSize) {
     const float unit = std::min(screenSize.x, screenSize.y);
@@ -18,12 +30,16 @@ void TouchControls::layout(engine::Vec2 screenSize) {
     const float radius = 0.06f * unit;
     const float spread = 2.0f * radius;
     const engine::Vec2 centre{screenSize.x - margin - spread - radius, screenSize.y - margin - spread - radius};
-    m_buttons = {{
-        {engine::ControlId::Action1, "A", {centre + engine::Vec2(0.0f, spread), radius}},
-        {engine::ControlId::Action2, "B", {centre + engine::Vec2(spread, 0.0f), radius}},
-        {engine::ControlId::Action3, "X", {centre - engine::Vec2(spread, 0.0f), radius}},
-        {engine::ControlId::Action4, "Y", {centre - engine::Vec2(0.0f, spread), radius}},
-    }};
+    const engine::ControlId controls[] = {engine::ControlId::Action1, engine::ControlId::Action2,
+                                          engine::ControlId::Action3, engine::ControlId::Action4};
+    const engine::Vec2 offsets[] = {{0.0f, spread}, {spread, 0.0f}, {-spread, 0.0f}, {0.0f, -spread}};
+    for (std::size_t i = 0; i < m_buttons.size(); ++i)
+        m_buttons[i] = {controls[i], letterOf(controls[i]), {centre + offsets[i], radius}};
+}
+
+void TouchControls::setLabel(engine::ControlId control, const std::string& text) {
+    for (Button& button : m_buttons)
+        if (button.control == control) button.label = text.empty() ? letterOf(control) : text;
 }
 
 bool TouchControls::pointerDown(int pointer, engine::Vec2 point) {

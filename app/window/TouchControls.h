@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <string>
 
 namespace engine {
 class VirtualDevice;
@@ -27,13 +28,16 @@ public:
     };
     struct Button {
         engine::ControlId control;
-        const char* label;
+        std::string label;
         Circle area;
     };
 
     TouchControls() { layout({1280.0f, 720.0f}); }
 
     void layout(engine::Vec2 screenSize);
+    // Shows `text` on the control's button (what the press does now), or
+    // the button's letter when `text` is empty.
+    void setLabel(engine::ControlId control, const std::string& text);
 
     // True when the pointer went down on a control, which now holds it.
     bool pointerDown(int pointer, engine::Vec2 point);

@@ -20,6 +20,7 @@
 #include "engine/render/Screen.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/UiSystem.h"
+#include "game/interaction/UsePrompt.h"
 
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -228,8 +229,11 @@ void WindowRunner::draw() {
     const engine::DeviceInfo& device = world.service<engine::DeviceInfo>();
     const bool touchPossible =
         device.supportsTouch() || (!device.isTvMode() && (m_touchSeen || SDL_GetNumTouchDevices() > 0));
-    if (touchPossible && controllers.enabled() && controllers.touchControlsEnabled())
+    if (touchPossible && controllers.enabled() && controllers.touchControlsEnabled()) {
+        const auto* prompt = world.findComponent<veradell::game::UsePrompt>();
+        m_controls.setLabel(engine::ControlId::Action2, prompt ? prompt->text() : std::string());
         m_painter->paintTouchControls(m_controls, *ImGui::GetForegroundDrawList());
+    }
     m_overlay->paint(*ImGui::GetForegroundDrawList(), *m_fonts, world, m_scene->drawCalls(), screen.x);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -25,6 +25,8 @@ public:
     engine::Ref<engine::SceneObject> particleSystem;
     engine::Ref<engine::SceneObject> itemCollection;
     WeaponType weaponType = WeaponType::Weapon;
+
+    void describe(engine::FieldWriter& out) const override;
 };
 
 } // namespace veradell::game

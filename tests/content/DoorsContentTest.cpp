@@ -127,7 +127,7 @@ TEST_F(DoorsContentTest, aPathLeadsThroughTheShutPlaygroundDoor) {
 TEST_F(DoorsContentTest, thePlaygroundChairSeatsOnEAndTheOlderSeatOnF) {
     load("Playground");
     const auto& chair = *tw->find("Chair")->getComponent<game::ChairInteraction>();
-    standAt({-2.0f, 0.0f, -2.5f});
+    standAt({2.0f, 0.0f, -3.0f});
     tap(Key::E);
     EXPECT_TRUE(chair.isOccupied);
     EXPECT_FALSE(canMove());
@@ -136,7 +136,7 @@ TEST_F(DoorsContentTest, thePlaygroundChairSeatsOnEAndTheOlderSeatOnF) {
     EXPECT_TRUE(canMove());
 
     const auto& seat = *tw->find("OldSeat")->getComponent<game::ChairSystem>();
-    standAt({-2.2f, 0.0f, 1.0f});
+    standAt({2.2f, 0.0f, -6.0f});
     tap(Key::F);
     EXPECT_TRUE(seat.isSit);
     tw.stepSeconds(1.0f);

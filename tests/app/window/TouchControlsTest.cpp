@@ -106,5 +106,18 @@ TEST_F(TouchControlsTest, feedingTheTouchDeviceShowsInItsNextTick) {
     EXPECT_EQ(&library.activeDevice(), &library.touchDevice());
 }
 
+TEST_F(TouchControlsTest, aButtonShowsWhatItsPressDoesAndItsLetterOtherwise) {
+    const auto labelOf = [&](ControlId control) {
+        for (const auto& button : controls.buttons())
+            if (button.control == control) return button.label;
+        return std::string();
+    };
+    controls.setLabel(ControlId::Action2, "Pick up");
+    EXPECT_EQ(labelOf(ControlId::Action2), "Pick up");
+    EXPECT_EQ(labelOf(ControlId::Action1), "A");
+    controls.setLabel(ControlId::Action2, "");
+    EXPECT_EQ(labelOf(ControlId::Action2), "B");
+}
+
 } // namespace
 } // namespace veradell::test

@@ -5,12 +5,12 @@
 
 namespace veradell::game {
 
-void InteractionPrompt::onAfterFrame() {
+void InteractionPrompt::onFrame() {
     auto* chair = probe ? dynamic_cast<ChairInteraction*>(probe->currentInteractable.get()) : nullptr;
     if (panel) panel->setActive(chair != nullptr);
     if (!chair || !label) return;
     const std::string& sitText = chair->GetInteractionText();
-    label->text = chair->isOccupied ? standText : sitText;
+    label->text = keyText + (chair->isOccupied ? standText : sitText);
 }
 
 } // namespace veradell::game

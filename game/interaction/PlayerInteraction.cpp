@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldWriter.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/core/GameState.h"
@@ -28,8 +29,13 @@ void PlayerInteraction::onFrame() {
     } else if (isShowInteraction) {
         hideMarker();
     }
+    if (found && pressed()) found->Interact(transform());
+}
+
+// The F key too: on a keyboard it is the use key of items and doors.
+bool PlayerInteraction::pressed() {
     const auto& state = InputController::Instance();
-    if (found && state && state->action2) found->Interact(transform());
+    return (state && state->action2) || engine::Input::getKeyDown(engine::Key::F);
 }
 
 // One pass over the overlap; on equal distances the first found stays.

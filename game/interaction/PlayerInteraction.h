@@ -11,7 +11,7 @@ namespace veradell::game {
 // The player's reach: each frame finds the nearest interactable within
 // interactionRange on the interactable layers, points the interaction marker
 // at it, and hands it the press of the interaction button (the input
-// state's action2).
+// state's action2, or the F key).
 class PlayerInteraction : public engine::ComponentOf<PlayerInteraction> {
 public:
     float interactionRange = 2.0f;
@@ -24,6 +24,7 @@ public:
     void onFrame() override;
 
 private:
+    static bool pressed();
     IInteractable* nearest() const;
     void pointMarkerAt(IInteractable& target);
     void hideMarker();

@@ -9,6 +9,8 @@
 #include "game/interaction/ChairInteraction.h"
 #include "game/interaction/ChairSystem.h"
 #include "game/interaction/DoorSystem.h"
+#include "game/interaction/InteractionPrompt.h"
+#include "game/interaction/UsePrompt.h"
 
 #include <gtest/gtest.h>
 
@@ -124,14 +126,19 @@ TEST_F(DoorsContentTest, aPathLeadsThroughTheShutPlaygroundDoor) {
     EXPECT_LT(length, 8.5f);
 }
 
-TEST_F(DoorsContentTest, thePlaygroundChairSeatsOnEAndTheOlderSeatOnF) {
+TEST_F(DoorsContentTest, thePlaygroundChairSeatsOnEOrFAndTheOlderSeatOnF) {
     load("Playground");
     const auto& chair = *tw->find("Chair")->getComponent<game::ChairInteraction>();
     standAt({2.0f, 0.0f, -3.0f});
+    const auto& prompt = *tw->findComponent<game::InteractionPrompt>();
+    EXPECT_TRUE(prompt.panel->activeSelf());
+    EXPECT_EQ(prompt.label->text, "F  Sit");
+    EXPECT_FALSE(tw->findComponent<game::UsePrompt>()->panel->activeSelf()); // one line at a time
     tap(Key::E);
     EXPECT_TRUE(chair.isOccupied);
+    EXPECT_EQ(prompt.label->text, "F  Stand");
     EXPECT_FALSE(canMove());
-    tap(Key::E);
+    tap(Key::F);
     EXPECT_FALSE(chair.isOccupied);
     EXPECT_TRUE(canMove());
 
@@ -169,8 +176,6 @@ TEST_F(DoorsContentTest, theSchoolAndTheHousesAreEnteredThroughTheirDoors) {
         tw.stepSeconds(1.0f);
         hold(b.walk, 1.0f);
         EXPECT_GT((feet().z - b.wallZ) * inward, 1.5f) << b.door << " keeps the player out";
-        tap(Key::F);
-        tw.stepSeconds(1.0f);
     }
 }
 

@@ -86,11 +86,11 @@ protected:
         return seat;
     }
 
-    // The interaction input (E) pressed for one frame.
-    void pressUse() {
-        press(engine::Key::E);
+    // The interaction input (E, or F) pressed for one frame.
+    void pressUse(engine::Key key = engine::Key::E) {
+        press(key);
         tw.step();
-        release(engine::Key::E);
+        release(key);
         tw.step();
     }
 
@@ -170,7 +170,7 @@ TEST_F(PlayerInteractionTest, aPressSeatsThePlayerAndTheNextStandsThemUpWithTheC
     EXPECT_EQ(animationState(), "Seated");
     EXPECT_TRUE(player->getComponent<engine::AnimationController>()->getBool("IsGrounded"));
 
-    pressUse();
+    pressUse(engine::Key::F);
     EXPECT_FALSE(seat.isOccupied);
     EXPECT_TRUE(playerCanMove());
     EXPECT_TRUE(seat.MainMesh->enabled());
@@ -226,12 +226,12 @@ TEST_F(PlayerInteractionTest, thePromptSaysSitAtAFreeChairAndStandAtATakenOneInP
     seat.interactionText = "Sit";
     tw.step(2);
     EXPECT_TRUE(prompt.panel->activeSelf());
-    EXPECT_EQ(prompt.label->text, "Sit");
+    EXPECT_EQ(prompt.label->text, "F  Sit");
     EXPECT_FALSE(marker->enabled());
     pressUse();
-    EXPECT_EQ(prompt.label->text, "Stand");
+    EXPECT_EQ(prompt.label->text, "F  Stand");
     pressUse();
-    EXPECT_EQ(prompt.label->text, "Sit");
+    EXPECT_EQ(prompt.label->text, "F  Sit");
     seat.transform().setPosition({10.0f, 0.0f, 0.0f});
     tw.step(2);
     EXPECT_FALSE(prompt.panel->activeSelf());

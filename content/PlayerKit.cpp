@@ -54,6 +54,8 @@ std::shared_ptr<const engine::AnimatorGraph> playerGraph() {
     graph.triggerParameter("IdleRejected");
     for (const char* carry : {"GrabSingleItem", "Umbrella", "Lamp", "GrabItemfront"}) graph.boolParameter(carry);
     graph.triggerParameter("Punch");
+    graph.triggerParameter("Sitdown");
+    graph.triggerParameter("Getup");
 
     clipState(graph, "Grounded", "Idle", 3.0f).loop().behaviour<veradell::game::IdleStateBehaviour>();
     clipState(graph, "IdleThinking", "IdleThinking", 2.5f);
@@ -61,6 +63,9 @@ std::shared_ptr<const engine::AnimatorGraph> playerGraph() {
     clipState(graph, "Locomotion", "Jog", 1.0f).loop();
     clipState(graph, "InAir", "InAir", 1.0f).loop();
     clipState(graph, "Swim", "Swim", 1.5f).loop();
+    clipState(graph, "Sitdown", "Sitdown", 1.0f);
+    clipState(graph, "Seated", "Seated", 3.0f).loop();
+    clipState(graph, "Getup", "Getup", 1.0f);
 
     graph.transition("Grounded", "Locomotion").when("HorizontalSpeed", ConditionMode::Greater, 0.1f).duration(kFade);
     graph.transition("Locomotion", "Grounded").when("HorizontalSpeed", ConditionMode::Less, 0.1f).duration(kFade);
@@ -78,6 +83,11 @@ std::shared_ptr<const engine::AnimatorGraph> playerGraph() {
     graph.transition("InAir", "InAir").when("Jump", ConditionMode::If);
     graph.transition("Swim", "Grounded").when("Swim", ConditionMode::IfNot);
     graph.transition("Swim", "Swim").when("Jump", ConditionMode::If);
+    graph.anyStateTransition("Sitdown").when("Sitdown", ConditionMode::If).duration(kFade);
+    graph.transition("Sitdown", "Seated").exitTime(1.0f);
+    graph.transition("Sitdown", "Getup").when("Getup", ConditionMode::If).duration(kFade);
+    graph.transition("Seated", "Getup").when("Getup", ConditionMode::If).duration(kFade);
+    graph.transition("Getup", "Grounded").exitTime(1.0f).duration(kFade);
     return graph.build();
 }
 

@@ -1,6 +1,7 @@
 #include "content/Playground.h"
 
 #include "content/PlayerKit.h"
+#include "content/PlaygroundDoors.h"
 #include "content/PlaygroundItems.h"
 #include "content/RagdollDummy.h"
 #include "content/UiParts.h"
@@ -97,6 +98,7 @@ void buildPlayground(engine::World& world) {
     buildLevel(world);
     buildRagdollDummy(world, {2.5f, 0.0f, 4.0f});
     SceneObject& player = buildPlayer(world, Vec3::zero());
+    addPlaygroundDoors(world, player);
     veradell::game::GameState& hub = buildHub(world, player, buildCameraRig(world, &player));
     addPlaygroundPool(world, player);
     addPlaygroundItems(world, hub);

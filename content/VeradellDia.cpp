@@ -1,7 +1,9 @@
 #include "content/AdsKit.h"
+#include "content/DoorKit.h"
 #include "content/ItemKit.h"
 #include "content/PlayerKit.h"
 #include "content/Scenes.h"
+#include "content/TownDoors.h"
 #include "content/TownItems.h"
 #include "content/TownSky.h"
 #include "content/UiParts.h"
@@ -47,12 +49,12 @@ void buildTown(engine::World& world) {
     block(world, "Ground", {0.0f, -0.5f, 0.0f}, {160.0f, 1.0f, 160.0f}, grass);
     block(world, "Street", {0.0f, 0.01f, -12.0f}, {120.0f, 0.02f, 8.0f}, street);
     block(world, "Plaza", {0.0f, 0.01f, 10.0f}, {30.0f, 0.02f, 20.0f}, street);
-    block(world, "School", {0.0f, 4.0f, 32.0f}, {40.0f, 8.0f, 14.0f}, school);
+    buildBuilding(world, "School", {0.0f, 4.0f, 32.0f}, {40.0f, 8.0f, 14.0f}, school, true);
     block(world, "SchoolRoof", {0.0f, 8.4f, 32.0f}, {41.0f, 0.8f, 15.0f}, roof);
     for (int i = 0; i < 6; ++i) {
         const float x = -40.0f + 16.0f * static_cast<float>(i);
         const std::string house = "House" + std::to_string(i + 1);
-        block(world, house.c_str(), {x, 2.5f, -24.0f}, {9.0f, 5.0f, 8.0f}, engine::Color(0.8f, 0.82f, 0.9f));
+        buildBuilding(world, house, {x, 2.5f, -24.0f}, {9.0f, 5.0f, 8.0f}, engine::Color(0.8f, 0.82f, 0.9f), false);
         block(world, (house + "Roof").c_str(), {x, 5.3f, -24.0f}, {9.6f, 0.6f, 8.6f}, roof);
     }
     for (int i = 0; i < 8; ++i) {
@@ -117,6 +119,7 @@ void buildVeradellDia(engine::World& world) {
     addTownItems(world);
     // Stands in for the character creator's choice until the menu exists.
     engine::SceneObject& player = buildPlayer(world, {0.0f, 0.0f, 4.0f});
+    addTownDoors(world, player);
     hub.CurrentPlayer = player;
     hub.MainCameraGame = buildCameraRig(world, &player);
     addTownPool(world, player);

@@ -211,7 +211,7 @@ void buildUnderwaterView(engine::World& world, SceneObject& player) {
 }
 
 void addPlaygroundPool(engine::World& world, SceneObject& player) {
-    buildPool(world, {"Pool", {23.5f, 0.0f, -12.8f}, 9.6f, 2.6f});
+    buildPool(world, {"Pool", {24.5f, 0.0f, 22.0f}, 9.6f, 2.6f});
     buildUnderwaterView(world, player);
 }
 

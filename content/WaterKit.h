@@ -31,7 +31,7 @@ engine::SceneObject& buildPool(engine::World& world, const PoolPlan& plan);
 // with the overlay, the mixer and its snapshots.
 void buildUnderwaterView(engine::World& world, engine::SceneObject& player);
 
-// A deep pool in the playground's south-east corner.
+// A deep pool in the playground's north-east corner.
 void addPlaygroundPool(engine::World& world, engine::SceneObject& player);
 // A pool east of the town's plaza.
 void addTownPool(engine::World& world, engine::SceneObject& player);

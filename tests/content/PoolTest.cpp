@@ -56,7 +56,7 @@ protected:
 TEST_P(PoolTest, aWalkUpTheRampAndDownTheBeachSwimsAndTheBeachLeadsOut) {
     ASSERT_NE(motor, nullptr);
     // Each pool's ramp climbs towards +x, in line with the pool's middle.
-    const Vec3 ramp = std::string(GetParam()) == "Playground" ? Vec3(8.0f, 0.0f, -12.8f) : Vec3(22.0f, 0.0f, 6.0f);
+    const Vec3 ramp = std::string(GetParam()) == "Playground" ? Vec3(9.0f, 0.0f, 22.0f) : Vec3(22.0f, 0.0f, 6.0f);
     put(ramp);
     walk(Key::D, 6.0f);
     EXPECT_TRUE(motor->isSwimming);
@@ -76,7 +76,7 @@ TEST_P(PoolTest, aWalkUpTheRampAndDownTheBeachSwimsAndTheBeachLeadsOut) {
 TEST_P(PoolTest, theOverlayShowsWhileTheSwimmersEyesAreUnderTheSurface) {
     ASSERT_NE(eyes, nullptr);
     ASSERT_NE(overlay, nullptr);
-    const Vec3 deep = std::string(GetParam()) == "Playground" ? Vec3(26.5f, 0.0f, -12.8f) : Vec3(43.0f, 0.0f, 6.0f);
+    const Vec3 deep = std::string(GetParam()) == "Playground" ? Vec3(27.5f, 0.0f, 22.0f) : Vec3(43.0f, 0.0f, 6.0f);
     put(deep + Vec3(0.0f, 0.9f, 0.0f));
     ASSERT_TRUE(motor->isSwimming);
     expectUnder(false);

@@ -4,11 +4,13 @@
 #include "content/PlaygroundDoors.h"
 #include "content/PlaygroundItems.h"
 #include "content/RagdollDummy.h"
+#include "content/SceneSky.h"
 #include "content/UiParts.h"
 #include "content/WaterKit.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
+#include "engine/kits/SkySystem.h"
 #include "engine/math/Scalar.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Layers.h"
@@ -33,7 +35,7 @@ void buildLevel(engine::World& world) {
     const Color stone{0.6f, 0.6f, 0.62f, 1.0f};
     const Color wood{0.55f, 0.4f, 0.25f, 1.0f};
 
-    sunlight(world, "Sun", {50.0f, -30.0f, 0.0f});
+    sunlight(world, engine::SkySystem::kSunLightName, {50.0f, -30.0f, 0.0f});
 
     block(world, "Ground", {12.0f, -0.5f, 5.0f}, {36.0f, 1.0f, 50.0f}, grass);
     // West of the ground a pit drops 40 m, deep enough for a fall to reach its
@@ -99,7 +101,10 @@ void buildPlayground(engine::World& world) {
     buildRagdollDummy(world, {2.5f, 0.0f, 4.0f});
     SceneObject& player = buildPlayer(world, Vec3::zero());
     addPlaygroundDoors(world, player);
-    veradell::game::GameState& hub = buildHub(world, player, buildCameraRig(world, &player));
+    SceneObject& rig = buildCameraRig(world, &player);
+    veradell::game::GameState& hub = buildHub(world, player, rig);
+    // A still sky: mid-morning until N turns it to night.
+    addSky(world, player, rig).timeProgress = false;
     addPlaygroundPool(world, player);
     addPlaygroundItems(world, hub);
 }

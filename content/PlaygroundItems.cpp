@@ -4,22 +4,24 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/render/Light.h"
+#include "engine/kits/SkySystem.h"
 #include "game/core/GameState.h"
 
 namespace content {
 namespace {
 
-// N switches the sun between day and a dusk dark enough for the lamp to show.
-class DuskSwitch : public engine::ComponentOf<DuskSwitch> {
+// N turns the sky between mid-morning and night, for trying the lamp.
+class NightSwitch : public engine::ComponentOf<NightSwitch> {
 public:
-    engine::Ref<engine::Light> sun;
-    float dayIntensity = 1.0f;
-    float duskIntensity = 0.05f;
-
     void onFrame() override {
-        if (!sun || !engine::Input::getKeyDown(engine::Key::N)) return;
-        sun->intensity = sun->intensity == duskIntensity ? dayIntensity : duskIntensity;
+        engine::SkySystem* sky = engine::SkySystem::find(world());
+        if (!sky || !engine::Input::getKeyDown(engine::Key::N)) return;
+        const bool night = sky->hour() >= 20 || sky->hour() < 6;
+        if (night) {
+            sky->setTime(10, 0, 0);
+        } else {
+            sky->setTime(22, 30, 0);
+        }
     }
 };
 
@@ -37,10 +39,7 @@ void addPlaygroundItems(engine::World& world, veradell::game::GameState& hub) {
     umbrellaItem(world, "Umbrella", {-4.0f, 0.0f, 1.5f}, &station);
     boxItem(world, "Box", {-4.0f, 0.0f, 3.0f}, &station);
 
-    if (engine::SceneObject* sun = world.findPath("/Sun")) {
-        auto& dusk = world.createObject("Dusk").addComponent<DuskSwitch>();
-        dusk.sun = sun->getComponent<engine::Light>();
-    }
+    world.createObject("NightSwitch").addComponent<NightSwitch>();
 }
 
 } // namespace content

@@ -1,4 +1,4 @@
-#include "content/TownSky.h"
+#include "content/SceneSky.h"
 
 #include "engine/core/World.h"
 #include "engine/kits/SkySystem.h"
@@ -9,7 +9,7 @@
 
 namespace content {
 
-engine::SkySystem& addTownSky(engine::World& world, engine::SceneObject& player, engine::SceneObject& cameraRig) {
+engine::SkySystem& addSky(engine::World& world, engine::SceneObject& player, engine::SceneObject& cameraRig) {
     engine::SceneObject& skyObject = world.createObject("Sky");
     // Found by path: the scene's objects are not active yet.
     const std::string sunPath = std::string("/") + engine::SkySystem::kSunLightName;

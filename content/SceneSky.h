@@ -11,6 +11,6 @@ namespace content {
 // The sky over the town: it takes over the town's sun ("Directional Light"),
 // follows the player, renders for the game camera under the rig, and starts
 // at a clear spring mid-morning with its clock running.
-engine::SkySystem& addTownSky(engine::World& world, engine::SceneObject& player, engine::SceneObject& cameraRig);
+engine::SkySystem& addSky(engine::World& world, engine::SceneObject& player, engine::SceneObject& cameraRig);
 
 } // namespace content

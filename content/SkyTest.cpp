@@ -1,6 +1,6 @@
 #include "content/PlayerKit.h"
+#include "content/SceneSky.h"
 #include "content/Scenes.h"
-#include "content/TownSky.h"
 
 #include "engine/core/World.h"
 #include "engine/kits/SkySystem.h"
@@ -62,7 +62,7 @@ void buildSkyTest(engine::World& world) {
 
     engine::SceneObject& player = buildPlayer(world, {0.0f, 0.0f, 0.0f});
     engine::SceneObject& rig = buildCameraRig(world, &player);
-    engine::SkySystem& sky = addTownSky(world, player, rig);
+    engine::SkySystem& sky = addSky(world, player, rig);
     sky.dayLengthMinutes = 0.2f;
     sky.setTime(6, 0, 0);
     world.createObject("SkyTour").addComponent<SkyTour>().sky = sky;

@@ -2,10 +2,10 @@
 #include "content/DoorKit.h"
 #include "content/ItemKit.h"
 #include "content/PlayerKit.h"
+#include "content/SceneSky.h"
 #include "content/Scenes.h"
 #include "content/TownDoors.h"
 #include "content/TownItems.h"
-#include "content/TownSky.h"
 #include "content/UiParts.h"
 #include "content/WaterKit.h"
 
@@ -123,7 +123,7 @@ void buildVeradellDia(engine::World& world) {
     hub.CurrentPlayer = player;
     hub.MainCameraGame = buildCameraRig(world, &player);
     addTownPool(world, player);
-    addTownSky(world, player, *hub.MainCameraGame);
+    addSky(world, player, *hub.MainCameraGame);
 
     engine::SceneObject& input = world.createObject("InputController");
     input.addComponent<veradell::game::InputController>();

@@ -1,5 +1,6 @@
 #include "game/npc/NPCcontroller.h"
 
+#include "engine/anim/HumanBone.h"
 #include "engine/core/FieldWriter.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -15,6 +16,7 @@
 #include "game/npc/NPCnav.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace veradell::game {
 namespace {
@@ -34,13 +36,23 @@ Vec3 headingDegrees(const engine::Transform& t) {
     return {wrapDegrees(e.x), wrapDegrees(e.y), wrapDegrees(e.z)};
 }
 
-// The body mesh whose bones an outfit copy should draw with: the mesh beside
-// the hips, not one hanging from them.
-SceneObject* bodyMesh(SceneObject& npc) {
-    for (auto* mesh : npc.getComponentsInChildren<engine::SkinnedMeshRenderer>(true)) {
-        engine::Transform* model = mesh->transform().parent();
-        if (model && model->parent() && model->parent()->object().getComponent<NPCcontroller>()) return &mesh->object();
+SceneObject* findNamed(const engine::Transform& root, std::string_view name) {
+    for (std::size_t i = 0; i < root.childCount(); ++i) {
+        engine::Transform& child = *root.child(i);
+        if (child.object().name() == name) return &child.object();
+        if (SceneObject* found = findNamed(child, name)) return found;
     }
+    return nullptr;
+}
+
+// The body mesh whose bones an outfit copy should draw with: the mesh of the
+// model that holds the first hips below the NPC, not one hanging from them.
+SceneObject* bodyMesh(SceneObject& npc) {
+    SceneObject* hips = findNamed(npc.transform(), engine::humanBoneName(engine::HumanBone::Hips));
+    engine::Transform* model = hips ? hips->transform().parent() : nullptr;
+    if (!model) return nullptr;
+    for (auto* mesh : model->object().getComponentsInChildren<engine::SkinnedMeshRenderer>(true))
+        if (!mesh->transform().isChildOf(hips->transform())) return &mesh->object();
     return nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/kits/SpringBones.h"
 #include "engine/kits/Tween.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/character/HeadIk.h"
 #include "game/character/RagdollHelper.h"
@@ -157,6 +158,49 @@ void NPCcontroller::dressHat(const CosmeticsNPC& catalogue) {
     engine::Tween::rotateLocal(copy.transform(), Vec3{0.0f, -180.0f, 0.0f}, 0.0f);
     bindOutfit(copy, object());
     copy.setActive(true);
+}
+
+void NPCcontroller::onTriggerEnter(engine::Collider& other) {
+    SceneObject& entering = other.object();
+    if (entering.tag() != "Player") return;
+    PlayerGame = entering;
+    if (HeadIk) HeadIk->lookAtObj = entering.transform();
+    playerStay = true;
+    Player = entering;
+    if (isFollowPlayer) {
+        canWalk = false;
+        if (mode != NPCmode::AI) return;
+    } else {
+        if (mode != NPCmode::AI) return;
+        if (NPCnav) CurrentPlaces = NPCnav->GetCurrentTarget();
+    }
+    if (NPCnav) NPCnav->SetTarget(entering.transform());
+    AIDisableEnable(false);
+    if (controller) controller->move(Vec3{});
+    canWalk = false;
+}
+
+void NPCcontroller::onTriggerStay(engine::Collider& other) {
+    if (other.object().tag() != "Player") return;
+    playerStay = true;
+    if (isFollowPlayer) canWalk = false;
+}
+
+void NPCcontroller::onTriggerExit(engine::Collider& other) {
+    if (other.object().tag() != "Player") return;
+    playerStay = false;
+    if (mode == NPCmode::AI) {
+        if (!isFollowPlayer && NPCnav) {
+            NPCnav->SetTarget(CurrentPlaces);
+            CurrentPlaces = {};
+        }
+        if (isLive) {
+            if (isFollowPlayer) AIDisableEnable(true);
+            canWalk = true;
+        }
+    }
+    if (isFollowPlayer && isLive) canWalk = true;
+    if (HeadIk) HeadIk->lookAtObj = {};
 }
 
 void NPCcontroller::ManualActionUpdate() {}

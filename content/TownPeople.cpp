@@ -12,6 +12,7 @@
 #include "game/fx/Equipmentizer.h"
 #include "game/npc/CosmeticsNPC.h"
 #include "game/npc/NPCManagerv2.h"
+#include "game/npc/NPCVisibility.h"
 #include "game/npc/NPCcontroller.h"
 #include "game/npc/NPCnav.h"
 
@@ -88,6 +89,9 @@ SceneObject& buildTemplate(engine::World& world, const char* name, bool isGirl,
         shape.transform().setLocalScale({0.6f, 0.9f, 0.6f});
         paint(shape, "capsule", isGirl ? Color(0.9f, 0.5f, 0.65f) : Color(0.2f, 0.4f, 0.8f));
     }
+    if (model)
+        if (auto* body = model->getComponentInChildren<engine::SkinnedMeshRenderer>(true))
+            body->object().addComponent<veradell::game::NPCVisibility>().controller = npc;
     npc.HeadBase = anchor(world, model, root, engine::HumanBone::Head, "HeadBase");
     npc.HatBase = anchor(world, model, root, engine::HumanBone::Head, "HatBase");
     npc.RightHand = anchor(world, model, root, engine::HumanBone::RightHand, "RightHandItem");

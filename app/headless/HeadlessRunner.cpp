@@ -34,7 +34,7 @@ std::optional<std::uint64_t> frameLimit(const Options& options) {
 
 } // namespace
 
-GameContent gameContent() { return {content::registerScenes, content::startScene()}; }
+GameContent gameContent() { return {content::registerScenes, content::startScene(), content::startInPlay}; }
 
 void ensureDataFolder(const Options& options, const engine::WorldSettings& settings) {
     if (settings.dataFolder.empty()) return;
@@ -59,6 +59,7 @@ std::string sceneNotDefined(const engine::World& world, const std::string& scene
 void startScenes(engine::World& world, const Options& options, const GameContent& content) {
     world.service<engine::DeviceInfo>().setKind(options.device);
     content.registerScenes(world);
+    if (options.play && content.startInPlay) content.startInPlay(world);
     const std::string scene = options.scene.empty() ? content.startScene : options.scene;
     if (!world.scenes().isDefined(scene)) throw SetupError(sceneNotDefined(world, scene, !options.scene.empty()));
     world.scenes().load(scene);

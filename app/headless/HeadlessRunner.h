@@ -29,6 +29,8 @@ public:
 struct GameContent {
     std::function<void(engine::World&)> registerScenes;
     std::string startScene;
+    // Makes the main scene start in play (--play).
+    std::function<void(engine::World&)> startInPlay;
 };
 
 // The game's own scenes.

@@ -264,6 +264,13 @@ void WindowRunner::applyDeviceSettings() {
             SDL_EnableScreenSaver();
         m_sleepTimeout = sleep;
     }
+    // Screenshot runs keep the size their pictures are compared at.
+    const engine::Resolution resolution = render.requestedResolution();
+    if (m_resolution != resolution && m_options.screenshotFile.empty()) {
+        if (resolution.width > 0 && resolution.height > 0)
+            SDL_SetWindowSize(m_window.get(), resolution.width, resolution.height);
+        m_resolution = resolution;
+    }
 }
 
 bool WindowRunner::finished() const {

@@ -1,0 +1,7 @@
+#include "game/ui/HorizontalScroll.h"
+
+namespace veradell::game {
+
+void HorizontalScroll::onFrame() {}
+
+} // namespace veradell::game

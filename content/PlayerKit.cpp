@@ -160,7 +160,6 @@ SceneObject& buildCameraRig(engine::World& world, SceneObject* player) {
     auto& camera = lens.addComponent<engine::Camera>();
     camera.farClip = 400.0f;
     lens.addComponent<engine::AudioListener>();
-    if (!player) return rig;
 
     auto& follow = rig.addComponent<veradell::game::PlayerCamera>();
     follow.PositionSmoothDamp = 0.1f;
@@ -170,7 +169,7 @@ SceneObject& buildCameraRig(engine::World& world, SceneObject* player) {
 
     auto& view = rig.addComponent<Tovrel::Camera::CameraTest>();
     view._playerCamera = follow;
-    view.Player = *player;
+    if (player) view.Player = *player;
 
     auto& spring = arm.object().addComponent<veradell::game::SpringArm>();
     spring.TargetLength = 3.0f;

@@ -31,8 +31,9 @@ engine::SceneObject& sunlight(engine::World& world, const char* name, engine::Ve
 // and the guard against falling out of the world, standing with its feet at `feet`.
 engine::SceneObject& buildPlayer(engine::World& world, engine::Vec3 feet);
 
-// "CameraRig" with the camera at GlobalsKeys::CameraPath below it; with a
-// player, the rig follows it and the arm keeps the camera out of walls.
+// "CameraRig" with the camera at GlobalsKeys::CameraPath below it. The rig
+// follows the CameraTest's Player (`player`, or one given later) and the arm
+// keeps the camera out of walls.
 engine::SceneObject& buildCameraRig(engine::World& world, engine::SceneObject* player);
 
 } // namespace content

@@ -113,6 +113,7 @@ void HeadlessRunner::step() {
     handlers.click = [this](const std::string& path) { clickPath(*m_world, path); };
     handlers.move = [this](const engine::InputAction& move) { movePath(*m_world, move); };
     handlers.dump = [this](const std::string& file) { writeDump(*m_world, file); };
+    handlers.keyDown = [this](engine::Key key) { focusKey(*m_world, key); };
     m_script.apply(*m_world, now + kTimeTolerance, handlers);
     feedTouchControls();
     m_world->frame(static_cast<float>(m_dt));
@@ -158,6 +159,19 @@ void clickPath(engine::World& world, const std::string& path) {
         return;
     }
     world.system<engine::UiSystem>().click(*target);
+}
+
+void focusKey(engine::World& world, engine::Key key) {
+    if (world.service<engine::DeviceInfo>().cursorLocked()) return;
+    engine::UiFocus& focus = world.system<engine::UiSystem>().focus();
+    switch (key) {
+    case engine::Key::Up: focus.moveFocus({0.0f, 1.0f}); break;
+    case engine::Key::Down: focus.moveFocus({0.0f, -1.0f}); break;
+    case engine::Key::Left: focus.moveFocus({-1.0f, 0.0f}); break;
+    case engine::Key::Right: focus.moveFocus({1.0f, 0.0f}); break;
+    case engine::Key::Return: focus.submit(); break;
+    default: break;
+    }
 }
 
 void movePath(engine::World& world, const engine::InputAction& move) {

@@ -56,6 +56,10 @@ void startScenes(engine::World& world, const Options& options, const GameContent
 // a path that finds nothing is logged and the run goes on.
 void clickPath(engine::World& world, const std::string& path);
 
+// A scripted key press of an arrow or Return moves or submits the UI focus
+// while the pointer is free, as the window's keyboard does.
+void focusKey(engine::World& world, engine::Key key);
+
 // A scripted "move PATH x y z [yaw]": puts the object there at once, turned
 // to the yaw (degrees about up) when given. A character capsule, rigid body
 // or navigation agent on it goes along without sweeping or steering there.

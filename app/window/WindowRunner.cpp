@@ -170,8 +170,10 @@ bool WindowRunner::step() {
     SDL_GL_GetDrawableSize(m_window.get(), &m_width, &m_height);
     world.service<engine::DeviceInfo>().setScreenSize(m_width, m_height);
 
-    m_script.apply(world, m_gameSeconds + kTimeTolerance,
-                   [&world](const std::string& path) { clickPath(world, path); });
+    engine::InputScriptHandlers handlers;
+    handlers.click = [&world](const std::string& path) { clickPath(world, path); };
+    handlers.keyDown = [&world](engine::Key key) { focusKey(world, key); };
+    m_script.apply(world, m_gameSeconds + kTimeTolerance, handlers);
     m_input->beforeFrame();
     const bool fixedStep = !m_options.screenshotFile.empty() || m_framesRun == 0;
     const double dt = fixedStep ? m_options.dt : elapsed;

@@ -281,7 +281,7 @@ void MenuGame::TeleportPlayer(int id) {
     setPanel(kPauseButtons, true);
     setPanel(kPauseMenu, false);
     if (id >= 0 && id < static_cast<int>(Places.size()) && Places[static_cast<std::size_t>(id)] && character)
-        character->SetPositionCurrentCharacter(Places[static_cast<std::size_t>(id)]->transform());
+        character->SetPositionCurrentCharacter(*Places[static_cast<std::size_t>(id)]);
     hub().Create2DSound(audioTeleport, 90.0f, 110.0f, 1.0f);
     setPanel(kInGame, true);
     transitionTo(Amsmain);

@@ -8,6 +8,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Controllers.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputDevice.h"
 #include "engine/kits/OrbitCamera.h"
 #include "engine/kits/SkySystem.h"
 #include "engine/kits/Tween.h"
@@ -97,7 +99,13 @@ void MenuGame::onStart() {
     }
 }
 
-void MenuGame::onFrame() { CheckBanner(); }
+// Escape, a pad's Start or the on-screen pause button open and close the pause menu.
+void MenuGame::onFrame() {
+    CheckBanner();
+    if (!thidpersongame) return;
+    const bool start = engine::Controllers::activeDevice().control(engine::ControlId::Start).wasPressed();
+    if (engine::Input::getKeyDown(engine::Key::Escape) || start) OpenPause();
+}
 
 void MenuGame::showAdsError(const std::string& message) {
     if (TestAds) TestAds->text = "Error:" + message;
@@ -133,8 +141,7 @@ void MenuGame::transitionTo(const std::shared_ptr<engine::AudioMixerSnapshot>& s
 }
 
 void MenuGame::setSkyRunning(bool running) {
-    if (engine::SkySystem* sky = engine::SkySystem::find(world()))
-        sky->timeProgress = running ? engine::SkySystem::TimeProgress::Running : engine::SkySystem::TimeProgress::Stopped;
+    if (engine::SkySystem* sky = engine::SkySystem::find(world())) sky->timeProgress = running;
 }
 
 void MenuGame::PlayMainGame() {
@@ -217,7 +224,7 @@ void MenuGame::BackToMenu() {
     }
     if (menuCharacter) menuCharacter->setTrigger("Hi");
     if (engine::SkySystem* sky = engine::SkySystem::find(world())) {
-        if (menuCharacter) sky->setFollowed(&menuCharacter->transform());
+        if (menuCharacter) sky->setFollowed(menuCharacter->object());
         if (CameraMenu) sky->setCamera(CameraMenu->getComponent<engine::Camera>());
     }
 }

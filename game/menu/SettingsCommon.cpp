@@ -55,7 +55,7 @@ std::string percent(float value) {
 
 engine::Light* sunLight(engine::World& world) {
     if (engine::SkySystem* sky = engine::SkySystem::find(world))
-        if (engine::Light* light = sky->sunLight()) return light;
+        if (engine::Light* light = sky->sunLight().get()) return light;
     engine::SceneObject* sun = world.find("Directional Light");
     return sun ? sun->getComponent<engine::Light>() : nullptr;
 }

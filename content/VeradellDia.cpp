@@ -1,3 +1,4 @@
+#include "content/AdsKit.h"
 #include "content/MainMenu.h"
 #include "content/PlayerKit.h"
 #include "content/Scenes.h"
@@ -138,6 +139,7 @@ void buildVeradellDia(engine::World& world) {
     hub.PanelInformation = popup;
 
     hub.DontLoad = {hubObject, input};
+    addAdverts(world, hub);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "engine/input/Controllers.h"
 #include "engine/input/Input.h"
 #include "engine/input/VirtualInput.h"
+#include "engine/kits/AdSystem.h"
+#include "engine/kits/LocalAdService.h"
 #include "engine/kits/TweenSystem.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -37,6 +39,7 @@ void installServices(World& world, const WorldSettings& settings) {
                                                 ? std::filesystem::path(VERADELL_GENERATED_ASSETS_DIR)
                                                 : settings.generatedAssetsRoot;
     world.addService(std::make_unique<ResourceLoader>(assets, generated));
+    world.addService<AdService>(std::make_unique<LocalAdService>(world));
 }
 
 // The order here is the order systems run within each moment of the frame:
@@ -53,6 +56,7 @@ void installSystems(World& world, const WorldSettings& settings) {
     if (!settings.dataFolder.empty()) navigation.cacheFolder = settings.dataFolder / "navmesh-cache";
     world.addSystem(std::make_unique<AudioSystem>());
     world.addSystem(std::make_unique<TweenSystem>());
+    world.addSystem(std::make_unique<AdSystem>());
     world.addSystem(std::make_unique<AnimationSystem>());
     world.addSystem(std::make_unique<RenderSystem>());
     world.addSystem(std::make_unique<UiSystem>(world));

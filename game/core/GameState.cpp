@@ -13,6 +13,7 @@
 #include "engine/platform/Services.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
+#include "game/ads/AdvertWrapper.h"
 #include "game/core/SaveDataStream.h"
 
 #include <algorithm>
@@ -91,7 +92,11 @@ void GameState::adoptSceneReferences(const GameState& newer) {
     adopt(mainGame, newer.mainGame, dying);
     adopt(asMain, newer.asMain, dying);
     adopt(Waypointer, newer.Waypointer, dying);
-    adopt(ads, newer.ads, dying);
+    // A later scene's wrapper destroys itself once created, maybe after this.
+    if (AdvertWrapper::instance)
+        ads = AdvertWrapper::instance;
+    else
+        adopt(ads, newer.ads, dying);
     adopt(WaypointInteraction, newer.WaypointInteraction, dying);
     adopt(Birthday, newer.Birthday);
 

@@ -74,12 +74,12 @@ void buildFirstPlayIntro(engine::World& world, veradell::game::MenuGame& menu) {
     engine::Timeline& timeline = director.timeline;
     timeline.duration = kIntroSeconds;
     const Vec3 head = kPerch + Vec3(0.0f, 0.7f, 0.0f);
-    timeline.transforms.push_back({cameraObject,
-                                   {key(0.0f, kPerch + Vec3(3.0f, 1.2f, -3.0f), head),
-                                    key(3.0f, kPerch + Vec3(2.0f, 1.0f, -2.2f), head),
-                                    key(6.0f, {0.0f, 6.0f, -6.0f}, {0.0f, 2.0f, 20.0f}),
-                                    key(kIntroSeconds, {0.0f, 3.0f, -2.0f}, {0.0f, 1.5f, 10.0f})},
-                                   engine::Ease::InOutSine});
+    timeline.transforms.push_back(
+        {cameraObject,
+         {key(0.0f, kPerch + Vec3(3.0f, 1.2f, -3.0f), head), key(3.0f, kPerch + Vec3(2.0f, 1.0f, -2.2f), head),
+          key(6.0f, {0.0f, 6.0f, -6.0f}, {0.0f, 2.0f, 20.0f}),
+          key(kIntroSeconds, {0.0f, 3.0f, -2.0f}, {0.0f, 1.5f, 10.0f})},
+         engine::Ease::InOutSine});
     timeline.cameraCuts.push_back({0.0f, camera});
     engine::Ref<engine::Text> line(caption);
     const std::pair<float, const char*> captions[] = {{0.0f, "intro_1"}, {3.0f, "intro_2"}, {5.5f, "intro_3"}};

@@ -72,8 +72,8 @@ SceneObject& buildMainPanel(engine::World& world, SceneObject& canvas, MenuGame&
     menuButton(world, panel, "Button Privacy", "ui_privacy", {0.0f, -150.0f}, [to] { to->OpenPrivacyPolice(); });
     menuButton(world, panel, "Button Quit", "ui_quit", {0.0f, -220.0f}, [to] { to->ExitGame(); });
 
-    SceneObject& advert =
-        menuButton(world, panel, "Button Publicidad", "ui_ads_loading", {-440.0f, -300.0f}, [to] { to->BotonPublicidad(); });
+    SceneObject& advert = menuButton(world, panel, "Button Publicidad", "ui_ads_loading", {-440.0f, -300.0f},
+                                     [to] { to->BotonPublicidad(); });
     advert.getComponent<engine::Button>()->interactable = false;
     menu.btnPublicidad = *advert.getComponent<engine::Button>();
     SceneObject& loader = ui::area(world, advert, "AdsLoader", {-125.0f, 0.0f}, {32.0f, 32.0f});
@@ -93,7 +93,8 @@ SceneObject& buildHowToPanel(engine::World& world, SceneObject& canvas, const ch
                              std::function<void()> onBack) {
     SceneObject& panel = ui::panel(world, canvas, name, kMenuBlue);
     ui::onDark(ui::label(world, panel, "Title", "ui_howto", {0.0f, 280.0f}, {800.0f, 60.0f}, 40));
-    SceneObject& text = ui::onDark(ui::label(world, panel, "Text", "ui_howto_text", {0.0f, 20.0f}, {1000.0f, 420.0f}, 26));
+    SceneObject& text =
+        ui::onDark(ui::label(world, panel, "Text", "ui_howto_text", {0.0f, 20.0f}, {1000.0f, 420.0f}, 26));
     text.getComponent<engine::Text>()->alignment = engine::TextAnchor::MiddleLeft;
     focusFirst(menuButton(world, panel, "Button Back", "ui_back", {0.0f, -300.0f}, std::move(onBack)));
     return panel;
@@ -125,8 +126,9 @@ SceneObject& buildPlacesPanel(engine::World& world, SceneObject& pause, MenuGame
         place.transform().setPosition(kPlaces[i].position);
         menu.Places.push_back(place);
         const int id = static_cast<int>(i);
-        SceneObject& button = menuButton(world, panel, std::string("Button ") + kPlaces[i].name, kPlaces[i].key,
-                                         {0.0f, 130.0f - 70.0f * static_cast<float>(i)}, [to, id] { to->TeleportPlayer(id); });
+        SceneObject& button =
+            menuButton(world, panel, std::string("Button ") + kPlaces[i].name, kPlaces[i].key,
+                       {0.0f, 130.0f - 70.0f * static_cast<float>(i)}, [to, id] { to->TeleportPlayer(id); });
         if (i == 0) focusFirst(button);
     }
     menuButton(world, panel, "Button Back", "ui_back", {0.0f, -220.0f}, [to] { to->PlacesGame(false); });
@@ -145,7 +147,7 @@ SceneObject& buildPausePanel(engine::World& world, SceneObject& canvas, MenuGame
     engine::Ref<SceneObject> buttonsRef(buttons);
     engine::Ref<SceneObject> howToRef(howTo);
     howTo.transform().find("Button Back")->object().getComponent<engine::Button>()->onClick.binding = [to, buttonsRef,
-                                                                                                         howToRef] {
+                                                                                                       howToRef] {
         to->PlayMenuSound();
         howToRef->setActive(false);
         buttonsRef->setActive(true);
@@ -210,7 +212,8 @@ SceneObject& menuCamera(engine::World& world) {
 
 SceneObject& menuButton(engine::World& world, SceneObject& parent, std::string name, std::string key, Vec2 position,
                         std::function<void()> onClick) {
-    SceneObject& button = ui::button(world, parent, std::move(name), std::move(key), position, kButtonSize, std::move(onClick));
+    SceneObject& button =
+        ui::button(world, parent, std::move(name), std::move(key), position, kButtonSize, std::move(onClick));
     button.getComponent<engine::Button>()->colors.selectedColor = kFocusColor;
     return button;
 }

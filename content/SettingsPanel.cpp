@@ -27,18 +27,21 @@ float row(int index) { return kTopRow - kRowHeight * static_cast<float>(index); 
 
 engine::Toggle& toggle(engine::World& world, engine::SceneObject& panel, std::string name, std::string key, int index,
                        std::function<void(bool)> onChange) {
-    engine::SceneObject& box = ui::area(world, panel, std::move(name), {kLeftColumn - 130.0f, row(index)}, {40.0f, 40.0f});
+    engine::SceneObject& box =
+        ui::area(world, panel, std::move(name), {kLeftColumn - 130.0f, row(index)}, {40.0f, 40.0f});
     auto& widget = box.addComponent<engine::Toggle>();
     widget.colors.selectedColor = kFocusColor;
     widget.onValueChanged.binding = std::move(onChange);
-    engine::SceneObject& caption = ui::onDark(ui::label(world, box, "Label", std::move(key), {170.0f, 0.0f}, {280.0f, 40.0f}, 24));
+    engine::SceneObject& caption =
+        ui::onDark(ui::label(world, box, "Label", std::move(key), {170.0f, 0.0f}, {280.0f, 40.0f}, 24));
     caption.getComponent<engine::Text>()->alignment = engine::TextAnchor::MiddleLeft;
     return widget;
 }
 
 engine::Slider& slider(engine::World& world, engine::SceneObject& panel, std::string name, int index, float low,
                        float high, bool whole, std::function<void(float)> onChange) {
-    engine::SceneObject& bar = ui::area(world, panel, std::move(name), {kRightColumn, row(index) - 22.0f}, {420.0f, 20.0f});
+    engine::SceneObject& bar =
+        ui::area(world, panel, std::move(name), {kRightColumn, row(index) - 22.0f}, {420.0f, 20.0f});
     bar.addComponent<engine::Image>().color = engine::Color(0.55f, 0.55f, 0.6f);
     auto& widget = bar.addComponent<engine::Slider>();
     widget.setMinValue(low);
@@ -53,8 +56,9 @@ engine::Text& caption(engine::World& world, engine::SceneObject& panel, std::str
                       std::string key = {}) {
     const engine::Vec2 where{kRightColumn, row(index) + 12.0f};
     const engine::Vec2 size{420.0f, 34.0f};
-    engine::SceneObject& object = key.empty() ? ui::text(world, panel, std::move(name), where, size, 22)
-                                              : ui::label(world, panel, std::move(name), std::move(key), where, size, 22);
+    engine::SceneObject& object = key.empty()
+                                      ? ui::text(world, panel, std::move(name), where, size, 22)
+                                      : ui::label(world, panel, std::move(name), std::move(key), where, size, 22);
     return *ui::onDark(object).getComponent<engine::Text>();
 }
 
@@ -74,15 +78,16 @@ engine::SceneObject& buildSettingsPanel(engine::World& world, engine::SceneObjec
     toggle(world, panel, "Toggle NPC", "ui_npc", 4, [to](bool on) { to->ToggleNPC(on); });
 
     menu.labelSliders = {
-        caption(world, panel, "Quality", 0, "ui_quality0"),   caption(world, panel, "Resolution", 1, "ui_res0"),
-        caption(world, panel, "Sensitivity", 2),              caption(world, panel, "Distance", 3),
+        caption(world, panel, "Quality", 0, "ui_quality0"),
+        caption(world, panel, "Resolution", 1, "ui_res0"),
+        caption(world, panel, "Sensitivity", 2),
+        caption(world, panel, "Distance", 3),
         caption(world, panel, "Weather", 4),
     };
     menu.sliders = {
         slider(world, panel, "Slider Quality", 0, 0.0f, 2.0f, true, [to](float v) { to->ChangeShadowQuality(v); }),
         slider(world, panel, "Slider Resolution", 1, 0.0f, 5.0f, true, [to](float v) { to->ChangeResolution(v); }),
-        slider(world, panel, "Slider Sensitivity", 2, 1.0f, 10.0f, true,
-               [to](float v) { to->ChangeCameraSentive(v); }),
+        slider(world, panel, "Slider Sensitivity", 2, 1.0f, 10.0f, true, [to](float v) { to->ChangeCameraSentive(v); }),
         slider(world, panel, "Slider Distance", 3, 50.0f, 1000.0f, true,
                [to](float v) { to->ChangeCameraDistance(v); }),
         slider(world, panel, "Slider Weather", 4, 0.0f, 1.0f, false, [to](float v) { to->ChangeWeatherEffects(v); }),

@@ -47,7 +47,9 @@ engine::SceneObject& buildTown(engine::World& world) {
     for (int i = 0; i < 8; ++i) {
         const float x = -28.0f + 8.0f * static_cast<float>(i);
         const std::string tree = "Tree" + std::to_string(i + 1);
-        block(world, tree.c_str(), {x, 1.0f, 22.0f}, {0.4f, 2.0f, 0.4f}, trunk).transform().setParent(&trees.transform());
+        block(world, tree.c_str(), {x, 1.0f, 22.0f}, {0.4f, 2.0f, 0.4f}, trunk)
+            .transform()
+            .setParent(&trees.transform());
         engine::SceneObject& crown = world.createObject(tree + "Crown", &trees.transform());
         crown.transform().setPosition({x, 3.0f, 22.0f});
         crown.transform().setLocalScale({2.4f, 2.4f, 2.4f});

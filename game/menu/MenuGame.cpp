@@ -19,6 +19,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdvertWrapper.h"
 #include "game/core/GameState.h"
@@ -28,6 +29,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 
 namespace veradell::game {
 namespace {
@@ -41,7 +43,11 @@ constexpr int kHowToVideos = 5;
 
 GameState& hub() { return *GameState::Instance(); }
 
-AdvertWrapper& adverts() { return AdvertWrapper::instance(); }
+// Every advert call is guarded: a scene without the wrapper only loses its adverts.
+AdvertWrapper& adverts() {
+    if (!AdvertWrapper::instance) throw std::runtime_error("the advert wrapper is missing");
+    return *AdvertWrapper::instance;
+}
 
 void setActive(const engine::Ref<engine::SceneObject>& object, bool active) {
     if (object) object->setActive(active);
@@ -112,7 +118,8 @@ void MenuGame::showAdsError(const std::string& message) {
 }
 
 void MenuGame::setPanel(int index, bool active) {
-    if (index >= 0 && index < static_cast<int>(PanelMenu.size())) setActive(PanelMenu[static_cast<std::size_t>(index)], active);
+    if (index >= 0 && index < static_cast<int>(PanelMenu.size()))
+        setActive(PanelMenu[static_cast<std::size_t>(index)], active);
 }
 
 void MenuGame::ChangePanel(int newPanel) {
@@ -172,7 +179,11 @@ void MenuGame::StarGame() {
         setActive(canvasv2, false);
     }
     startRoutine(CheckAds());
-    adverts().ShowInterstitialAd();
+    try {
+        adverts().ShowInterstitialAd();
+    } catch (const std::exception& error) {
+        engine::Log::error(error.what());
+    }
     ChangePanel(kInGame);
     setActive(CameraSelector, false);
     setActive(Camera, true);
@@ -357,7 +368,7 @@ void MenuGame::CutScenes(int i) {
 
 // The creator's items unlock only once the advert has been watched to its reward.
 void MenuGame::BotonPublicidad() {
-    if (!adverts().hasRewardedAd()) return;
+    if (!AdvertWrapper::instance || !AdvertWrapper::instance->hasRewardedAd()) return;
     PlayMenuSound();
     engine::Ref<CharacterSelector> selector = character;
     adverts().ShowAd([selector] {
@@ -378,7 +389,8 @@ engine::Routine MenuGame::CheckAds() {
             if (adverts().hasRewardedAd()) {
                 isAdsLoad = true;
                 if (AdsLoader) {
-                    if (auto* spinner = AdsLoader->getComponent<engine::AnimationController>()) spinner->setEnabled(false);
+                    if (auto* spinner = AdsLoader->getComponent<engine::AnimationController>())
+                        spinner->setEnabled(false);
                     if (auto* image = AdsLoader->getComponent<engine::Image>()) image->sprite = AdsLoad;
                     AdsLoader->transform().setLocalRotation(engine::Quat::identity());
                 }

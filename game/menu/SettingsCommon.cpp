@@ -16,7 +16,8 @@ namespace veradell::game::settings {
 
 std::string objectPath(const engine::SceneObject& object) {
     std::string path;
-    for (const engine::Transform* at = &object.transform(); at; at = at->parent()) path = "/" + at->object().name() + path;
+    for (const engine::Transform* at = &object.transform(); at; at = at->parent())
+        path = "/" + at->object().name() + path;
     return path;
 }
 

@@ -90,7 +90,7 @@ struct TestGame {
             world.scenes().define("Other", [](engine::World& w) { w.createObject("Lonely"); });
             world.scenes().define("Walls", [](engine::World& w) { buildWalls(w); });
         };
-        return {registerScenes, "Test"};
+        return {registerScenes, "Test", {}};
     }
 
     void buildTest(engine::World& world) {

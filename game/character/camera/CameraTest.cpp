@@ -18,8 +18,8 @@ namespace Tovrel::Camera {
 
 CameraTest::CameraTest(const CameraTest& other)
     : ComponentOf(other), RotationSettings(other.RotationSettings), _controlRotation(other._controlRotation),
-      ControlRotationSensitivity(other.ControlRotationSensitivity), isInverted(other.isInverted), _playerCamera(other._playerCamera),
-      Player(other.Player) {}
+      ControlRotationSensitivity(other.ControlRotationSensitivity), isInverted(other.isInverted),
+      _playerCamera(other._playerCamera), Player(other.Player) {}
 
 void CameraTest::onEnable() {
     auto* controllers = world().findSystem<engine::ControllerSystem>();

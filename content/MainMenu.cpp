@@ -76,7 +76,7 @@ SceneObject& buildMainPanel(engine::World& world, SceneObject& canvas, MenuGame&
                                      [to] { to->BotonPublicidad(); });
     advert.getComponent<engine::Button>()->interactable = false;
     menu.btnPublicidad = *advert.getComponent<engine::Button>();
-    SceneObject& loader = ui::area(world, advert, "AdsLoader", {-125.0f, 0.0f}, {32.0f, 32.0f});
+    SceneObject& loader = ui::area(world, advert, "AdsLoader", {-175.0f, 0.0f}, {32.0f, 32.0f});
     loader.addComponent<engine::Image>().color = Color(0.3f, 0.3f, 0.3f);
     menu.AdsLoader = loader;
 

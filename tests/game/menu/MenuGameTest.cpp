@@ -1,0 +1,196 @@
+#include "game/menu/MenuFixture.h"
+
+#include "engine/core/Time.h"
+#include "engine/input/Controllers.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Prefs.h"
+
+#include <functional>
+#include <set>
+
+namespace veradell::test {
+namespace {
+
+using game::GameState;
+using game::MenuGame;
+
+std::set<int> shownPanels(const MenuGame& menu) {
+    std::set<int> panels;
+    for (std::size_t i = 0; i < menu.PanelMenu.size(); ++i)
+        if (menu.PanelMenu[i]->activeSelf()) panels.insert(static_cast<int>(i));
+    return panels;
+}
+
+class MenuGameTest : public MenuFixture {};
+
+TEST_F(MenuGameTest, eachOperationShowsThePanelsItsStateHas) {
+    tw.step();
+    ASSERT_EQ(shownPanels(*menu), (std::set<int>{0, 7}));
+    const struct {
+        const char* step;
+        std::function<void()> run;
+        std::set<int> panels;
+    } steps[] = {
+        {"PlayMainGame", [&] { menu->PlayMainGame(); }, {3, 7}},
+        {"BackToMenu", [&] { menu->BackToMenu(); }, {0, 7}},
+        {"OpenConfiguration", [&] { menu->OpenConfiguration(); }, {1, 7}},
+        {"BackMenu(0)", [&] { menu->BackMenu(0); }, {0, 7}},
+        {"OpenHow", [&] { menu->OpenHow(); }, {5, 7}},
+        {"OpenHow again", [&] { menu->OpenHow(); }, {0, 7}},
+        {"play", [&] { play(); }, {2, 7}},
+        {"OpenPause", [&] { menu->OpenPause(); }, {6, 7}},
+        {"PlacesGame(true)", [&] { menu->PlacesGame(true); }, {6, 8}},
+        {"PlacesGame(false)", [&] { menu->PlacesGame(false); }, {6, 7}},
+        {"OpenConfigurationPause", [&] { menu->OpenConfigurationPause(); }, {1}},
+        {"BackMenu while paused", [&] { menu->BackMenu(0); }, {6, 7}},
+        {"OpenPause resumes", [&] { menu->OpenPause(); }, {2, 7}},
+        {"ActiveMenu(false)", [&] { menu->ActiveMenu(false); }, {7}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        step.run();
+        EXPECT_EQ(shownPanels(*menu), step.panels);
+    }
+}
+
+TEST_F(MenuGameTest, theHowToPanelCloseTheMenuCameraAndOpensItAgain) {
+    tw.step();
+    const engine::Camera& camera = *menu->CameraMenu->getComponent<engine::Camera>();
+    menu->OpenHow();
+    EXPECT_TRUE(menu->isSeeHowto);
+    EXPECT_FLOAT_EQ(camera.farClip, 30.0f);
+    menu->OpenHow();
+    EXPECT_FALSE(menu->isSeeHowto);
+    EXPECT_FLOAT_EQ(camera.farClip, 102.0f);
+}
+
+TEST_F(MenuGameTest, playStartsTheChosenBodyWithTheCameraAndInput) {
+    tw.step();
+    play();
+    EXPECT_TRUE(menu->thidpersongame);
+    EXPECT_TRUE(menu->Camera->activeSelf());
+    EXPECT_FALSE(menu->CameraSelector->activeSelf());
+    EXPECT_TRUE(menu->NPC->activeSelf());
+    EXPECT_TRUE(engine::Controllers::enabled());
+    EXPECT_EQ(tw->time().timeScale, 1.0f);
+}
+
+// From the pause menu both resume; reached while running they must not freeze the game.
+TEST_F(MenuGameTest, teleportAndBackToTheCreatorResumeOnlyAPausedGame) {
+    const struct {
+        const char* name;
+        std::function<void(MenuGame&)> run;
+    } operations[] = {
+        {"TeleportPlayer", [](MenuGame& m) { m.TeleportPlayer(1); }},
+        {"PlayMainGameBack", [](MenuGame& m) { m.PlayMainGameBack(); }},
+    };
+    tw.step();
+    for (const auto& operation : operations) {
+        for (bool paused : {true, false}) {
+            SCOPED_TRACE(std::string(operation.name) + (paused ? " paused" : " running"));
+            play();
+            if (paused) menu->OpenPause();
+            ASSERT_EQ(GameState::pause, paused);
+            operation.run(*menu);
+            EXPECT_FALSE(GameState::pause);
+            EXPECT_EQ(tw->time().timeScale, 1.0f);
+        }
+    }
+}
+
+TEST_F(MenuGameTest, escapeOpensAndClosesThePauseOnlyDuringPlay) {
+    auto& input = tw->system<engine::InputSystem>();
+    auto escape = [&] {
+        input.pressKey(engine::Key::Escape);
+        tw.step();
+        input.releaseKey(engine::Key::Escape);
+        tw.step();
+    };
+    tw.step();
+    escape();
+    EXPECT_FALSE(GameState::pause);
+    play();
+    escape();
+    EXPECT_TRUE(GameState::pause);
+    EXPECT_EQ(tw->time().timeScale, 0.0f);
+    EXPECT_TRUE(shown(MenuGame::kPauseMenu));
+    escape();
+    EXPECT_FALSE(GameState::pause);
+    EXPECT_EQ(tw->time().timeScale, 1.0f);
+    EXPECT_TRUE(shown(MenuGame::kInGame));
+}
+
+TEST_F(MenuGameTest, theFirstGameRunsTheIntroAndEveryLaterStartAsksForAnInterstitial) {
+    tw.stepSeconds(0.5f); // the adverts load
+    ASSERT_FALSE(engine::Prefs::hasKey("d-plays"));
+    menu->PlayMainGame();
+    menu->StarGame();
+    EXPECT_EQ(engine::Prefs::getInt("d-plays"), 1);
+    EXPECT_TRUE(menu->introv2->activeSelf());
+    EXPECT_TRUE(menu->camaracutscenesv2->activeSelf());
+    EXPECT_FALSE(shown(MenuGame::kCreator));
+    EXPECT_FALSE(menu->thidpersongame);
+    EXPECT_EQ(interstitialsAsked(), 0u);
+
+    menu->StarGame(); // the intro's end
+    EXPECT_EQ(engine::Prefs::getInt("d-plays"), 2);
+    EXPECT_FALSE(menu->introv2->activeSelf());
+    EXPECT_TRUE(menu->thidpersongame);
+    EXPECT_EQ(interstitialsAsked(), 1u);
+
+    menu->PlayMainGameBack();
+    menu->StarGame();
+    EXPECT_EQ(engine::Prefs::getInt("d-plays"), 3);
+    EXPECT_EQ(interstitialsAsked(), 2u);
+}
+
+TEST_F(MenuGameTest, anInterruptedIntroIsHiddenAtTheNextStart) {
+    engine::Prefs::setInt("d-plays", 1);
+    menu->introv2->setActive(true);
+    tw.step();
+    EXPECT_EQ(menu->TotalPlay, 1);
+    menu->StarGame();
+    EXPECT_FALSE(menu->introv2->activeSelf());
+    EXPECT_TRUE(menu->thidpersongame);
+    EXPECT_EQ(engine::Prefs::getInt("d-plays"), 2);
+}
+
+TEST_F(MenuGameTest, theClockStaysEmptyWithoutASkyAndShowsItsTimeOnceThereIsOne) {
+    tw.stepSeconds(2.5f);
+    EXPECT_EQ(menu->CurrentTimeText->text, "");
+    EXPECT_FALSE(tw.log().contains("rror"));
+
+    engine::SkySystem& sky = tw->createObject("Sky").addComponent<engine::SkySystem>();
+    sky.timeProgress = false;
+    sky.setTime(7, 5, 0);
+    tw.stepSeconds(1.0f);
+    EXPECT_EQ(menu->CurrentTimeText->text, "07:05");
+}
+
+TEST_F(MenuGameTest, theClockIsEmptyForTheFirstSecond) {
+    engine::SkySystem& sky = tw->createObject("Sky").addComponent<engine::SkySystem>();
+    sky.timeProgress = false;
+    sky.setTime(13, 40, 0);
+    tw.stepSeconds(0.95f);
+    EXPECT_EQ(menu->CurrentTimeText->text, "");
+    tw.stepSeconds(0.1f);
+    EXPECT_EQ(menu->CurrentTimeText->text, "13:40");
+}
+
+TEST_F(MenuGameTest, theClearDataWipeForgetsEverythingAndStartsFromTheLogo) {
+    tw->scenes().define("Logo", [](engine::World& w) { w.createObject("LogoScene"); });
+    tw.step();
+    play();
+    menu->OpenPause();
+    menu->ClearData();
+    tw.step(2);
+    EXPECT_FALSE(engine::Prefs::hasKey("d-plays"));
+    EXPECT_FALSE(engine::Prefs::hasKey("CameraInvert"));
+    EXPECT_EQ(tw->scenes().activeSceneName(), "Logo");
+    EXPECT_EQ(tw->time().timeScale, 1.0f);
+    EXPECT_FALSE(GameState::pause);
+    EXPECT_FALSE(GameState::Instance());
+}
+
+} // namespace
+} // namespace veradell::test

@@ -3,7 +3,10 @@
 #include "engine/core/Time.h"
 #include "engine/input/Controllers.h"
 #include "engine/input/Input.h"
+#include "engine/kits/LocalAdService.h"
 #include "engine/platform/Prefs.h"
+#include "engine/ui/Button.h"
+#include "game/menu/CharacterSelector.h"
 
 #include <functional>
 #include <set>
@@ -190,6 +193,53 @@ TEST_F(MenuGameTest, theClearDataWipeForgetsEverythingAndStartsFromTheLogo) {
     EXPECT_EQ(tw->time().timeScale, 1.0f);
     EXPECT_FALSE(GameState::pause);
     EXPECT_FALSE(GameState::Instance());
+}
+
+class RewardedAdvertTest : public MenuFixture {
+protected:
+    RewardedAdvertTest() {
+        engine::SceneObject& button = tw->createObject("Button Publicidad");
+        menu->btnPublicidad = button.addComponent<engine::Button>();
+        tw->createObject("Text", &button.transform()).addComponent<engine::Text>();
+        menu->character = menu->Player->addComponent<game::CharacterSelector>();
+    }
+
+    engine::LocalAdService& service() {
+        return dynamic_cast<engine::LocalAdService&>(tw->service<engine::AdService>());
+    }
+    bool rewarded() { return tw.log().contains("granted a reward"); }
+};
+
+TEST_F(RewardedAdvertTest, withoutALoadedAdvertThePressDoesNothing) {
+    service().failNextLoads(2, "No fill.");
+    tw.stepSeconds(1.5f);
+    ASSERT_FALSE(menu->isAdsLoad);
+    EXPECT_FALSE(menu->btnPublicidad->interactable);
+    menu->BotonPublicidad();
+    EXPECT_TRUE(menu->btnPublicidad->object().activeSelf());
+    EXPECT_EQ(service().panel(), nullptr);
+}
+
+TEST_F(RewardedAdvertTest, anAdvertClosedEarlyUnlocksNothing) {
+    tw.stepSeconds(1.5f);
+    ASSERT_TRUE(menu->isAdsLoad);
+    EXPECT_TRUE(menu->btnPublicidad->interactable);
+    const auto limits = menu->character->limitesItem;
+    menu->BotonPublicidad();
+    EXPECT_FALSE(menu->btnPublicidad->object().activeSelf());
+    tw.stepSeconds(1.0f);
+    ASSERT_NE(service().panel(), nullptr);
+    service().closeAdvert();
+    tw.stepSeconds(6.0f);
+    EXPECT_FALSE(rewarded());
+    EXPECT_EQ(menu->character->limitesItem, limits);
+}
+
+TEST_F(RewardedAdvertTest, anAdvertWatchedToTheEndGrantsTheReward) {
+    tw.stepSeconds(1.5f);
+    menu->BotonPublicidad();
+    tw.stepSeconds(service().advertSeconds + 1.0f);
+    EXPECT_TRUE(rewarded());
 }
 
 } // namespace

@@ -15,6 +15,7 @@ void registerScenes(engine::World& world) {
     defineWardrobe(world);
     definePeopleCrowd(world);
     defineRenderCrowd(world);
+    defineCreator(world);
 }
 
 std::string startScene() { return kLogoScene; }

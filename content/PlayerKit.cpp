@@ -180,4 +180,6 @@ SceneObject& buildCameraRig(engine::World& world, SceneObject* player) {
     return rig;
 }
 
+std::shared_ptr<const engine::AnimatorGraph> playerAnimatorGraph() { return playerGraph(); }
+
 } // namespace content

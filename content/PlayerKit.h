@@ -4,7 +4,10 @@
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 
+#include <memory>
+
 namespace engine {
+class AnimatorGraph;
 class MeshRenderer;
 class SceneObject;
 class World;
@@ -30,6 +33,9 @@ engine::SceneObject& sunlight(engine::World& world, const char* name, engine::Ve
 // her clips (a plain capsule when the model files are missing), the movement driver
 // and the guard against falling out of the world, standing with its feet at `feet`.
 engine::SceneObject& buildPlayer(engine::World& world, engine::Vec3 feet);
+
+// The player's animation graph: idles, jog, jump, fall and swim.
+std::shared_ptr<const engine::AnimatorGraph> playerAnimatorGraph();
 
 // "CameraRig" with the camera at GlobalsKeys::CameraPath below it. The rig
 // follows the CameraTest's Player (`player`, or one given later) and the arm

@@ -15,11 +15,14 @@ inline const std::string kLanguageScene = "LanguageSelection";
 inline const std::string kMainScene = "VeradellDia";
 // Sixty skinned figures swaying under a shadowing sun, for the window's frame time.
 inline const std::string kRenderCrowdScene = "RenderCrowd";
+// The character creator alone.
+inline const std::string kCreatorScene = "Creator";
 
 // Each defines its scene in the world.
 void defineIntroTovrel(engine::World& world);
 void defineLanguageSelection(engine::World& world);
 void defineVeradellDia(engine::World& world);
 void defineRenderCrowd(engine::World& world);
+void defineCreator(engine::World& world);
 
 } // namespace content

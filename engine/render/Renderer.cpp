@@ -56,7 +56,10 @@ void Renderer::onDestroy() {
 }
 
 Bounds Renderer::worldBounds(const Transform& space, const Bounds& local) {
-    const Mat4 m = space.localToWorldMatrix();
+    return worldBounds(space.localToWorldMatrix(), local);
+}
+
+Bounds Renderer::worldBounds(const Mat4& m, const Bounds& local) {
     Vec3 extents;
     for (int row = 0; row < 3; ++row)
         extents[row] = std::fabs(m(row, 0)) * local.extents.x + std::fabs(m(row, 1)) * local.extents.y +

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Geometry.h"
+#include "engine/math/Mat4.h"
 #include "engine/render/Material.h"
 
 #include <memory>
@@ -49,6 +50,7 @@ public:
 protected:
     // The box of a local-space box under a transform.
     static Bounds worldBounds(const Transform& space, const Bounds& local);
+    static Bounds worldBounds(const Mat4& localToWorld, const Bounds& local);
 
 private:
     friend class RenderSystem;

@@ -8,12 +8,12 @@
 namespace engine {
 
 void ScrollView::setHorizontalNormalizedPosition(float position) {
-    m_horizontal = math::clamp01(position);
+    m_horizontal = unrestricted ? position : math::clamp01(position);
     placeContent();
 }
 
 void ScrollView::setVerticalNormalizedPosition(float position) {
-    m_vertical = math::clamp01(position);
+    m_vertical = unrestricted ? position : math::clamp01(position);
     placeContent();
 }
 

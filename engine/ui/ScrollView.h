@@ -15,6 +15,8 @@ public:
     Ref<RectTransform> content;
     bool horizontal = true;
     bool vertical = true;
+    // Lets positions beyond 0..1 carry the content on past its ends.
+    bool unrestricted = false;
 
     float horizontalNormalizedPosition() const { return m_horizontal; }
     float verticalNormalizedPosition() const { return m_vertical; }

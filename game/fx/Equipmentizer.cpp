@@ -28,6 +28,11 @@ void Equipmentizer::onStart() {
         newBones[i] = found->second;
     }
     outfit->bones = std::move(newBones);
+    // Bounds follow the body's root bone, not the outfit's own unused skeleton.
+    if (outfit->rootBone) {
+        auto root = boneMap.find(outfit->rootBone->object().name());
+        if (root != boneMap.end()) outfit->rootBone = root->second;
+    }
 }
 
 } // namespace veradell::game

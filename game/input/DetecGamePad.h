@@ -13,6 +13,7 @@ class DetecGamePad : public engine::ComponentOf<DetecGamePad> {
 public:
     engine::Ref<engine::Text> texto;                   // shows the result
     engine::Ref<engine::SceneObject> canvascontrolles; // the canvas of the on-screen controls
+    bool isTelevision = false;                         // what the device answered at start
 
     void describe(engine::FieldWriter& out) const override;
     void onStart() override;

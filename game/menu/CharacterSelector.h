@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace Tovrel::Camera {
@@ -63,6 +64,16 @@ public:
     engine::Ref<engine::SceneObject> camaraSelector;
     engine::Ref<engine::SceneObject> lastCharacter;
 
+    // Rows of limitesItem, and the lists they lock.
+    static constexpr int kBodiesRow = 0;
+    static constexpr int kWingsRow = 1;
+    static constexpr int kHairRow = 2;
+    static constexpr int kHatsRow = 3;
+
+    // Fields of view that frame a body on the stage from the front and from behind.
+    static constexpr float kFrontFieldOfView = 60.0f;
+    static constexpr float kBackFieldOfView = 60.0f;
+
     // The built-in hair every girl body carries.
     static constexpr const char* kBuiltInHair = "f02_schoolwear_200_h_hair_s";
 
@@ -84,9 +95,31 @@ public:
 
     // The body being edited; null before start or when its list is empty.
     engine::SceneObject* currentBody() const;
+    // For the current gender: the entries of a row's list, the one shown, and
+    // the highest one reachable under the row's lock.
+    int entryCount(int row) const;
+    int entryIndex(int row) const;
+    int lastUnlocked(int row) const;
 
     void describe(engine::FieldWriter& out) const override;
     void onStart() override;
+
+private:
+    struct Attachment;
+
+    Character* currentMotor() const;
+    // The menu click, through the hub when there is one.
+    void click();
+    // The templates of the NPC cosmetics' child collection of that name.
+    std::vector<engine::Ref<engine::SceneObject>> cosmetics(std::string_view collection) const;
+    void appendHairTemplates();
+    // For a girl: the current body's built-in hair becomes hair entry 0, shown or hidden.
+    void AddFirtsHair(bool status);
+    void redress();
+    void change(const Attachment& kind, int direction);
+    void attach(const Attachment& kind, Character& motor);
+    void putOnStage(engine::SceneObject* body, engine::Vec3 spot, engine::Quat rotation);
+    void place(engine::SceneObject& body, engine::Vec3 position);
 };
 
 } // namespace veradell::game

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/kits/Ease.h"
+#include "engine/kits/TweenHandle.h"
 #include "engine/math/Vec3.h"
 
 namespace veradell::game {
@@ -26,6 +27,10 @@ public:
 
     void describe(engine::FieldWriter& out) const override;
     void onEnable() override;
+
+private:
+    engine::TweenHandle m_start; // the zero-length move to MoveFrom
+    engine::TweenHandle m_tween;
 };
 
 } // namespace veradell::game

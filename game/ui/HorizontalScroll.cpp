@@ -2,6 +2,11 @@
 
 namespace veradell::game {
 
-void HorizontalScroll::onFrame() {}
+void HorizontalScroll::onFrame() {
+    if (!scrollRect) return;
+    float position = scrollRect->horizontalNormalizedPosition() + speed;
+    if (position >= limit) position = -limit;
+    scrollRect->setHorizontalNormalizedPosition(position);
+}
 
 } // namespace veradell::game

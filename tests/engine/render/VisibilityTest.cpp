@@ -119,6 +119,16 @@ TEST_F(VisibilityTest, boundsFollowTheTransformAndTheRootBone) {
     skin.rootBone = hips.transform();
     EXPECT_TRUE(near(skin.bounds().center, {0, 1, 0}, 1e-5f));
     EXPECT_TRUE(near(skin.bounds().extents, {0.5f, 1, 0.5f}, 1e-5f));
+
+    // Bound to the root bone: the mesh's own space reaches the bone through
+    // its bind pose, so the bounds sit where the mesh was modelled.
+    auto mesh = std::make_shared<Mesh>(*Mesh::primitive("capsule"));
+    mesh->setBindPoses({Mat4::translate({0, -1, 0})});
+    skin.mesh = mesh;
+    skin.bones = {hips.transform()};
+    EXPECT_TRUE(near(skin.bounds().center, {0, 0, 0}, 1e-5f));
+    hips.transform().setLocalPosition({2, 1, 0});
+    EXPECT_TRUE(near(skin.bounds().center, {2, 0, 0}, 1e-5f)) << "they follow the bone";
 }
 
 TEST_F(VisibilityTest, drawHooksRunPerCameraInDepthOrderWithThatCameraCurrent) {

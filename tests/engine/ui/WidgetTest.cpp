@@ -180,6 +180,11 @@ TEST_F(WidgetTest, aScrollViewMovesItsContentByTheNormalisedPosition) {
     scroll.setHorizontalNormalizedPosition(3.0f);
     EXPECT_FLOAT_EQ(scroll.horizontalNormalizedPosition(), 1.0f);
     EXPECT_FLOAT_EQ(content.anchoredPosition.x, -800.0f);
+
+    scroll.unrestricted = true;
+    scroll.setHorizontalNormalizedPosition(-0.5f);
+    EXPECT_FLOAT_EQ(scroll.horizontalNormalizedPosition(), -0.5f);
+    EXPECT_FLOAT_EQ(content.anchoredPosition.x, 400.0f) << "the content stands off to the right";
 }
 
 } // namespace

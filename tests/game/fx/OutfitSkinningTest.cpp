@@ -61,6 +61,17 @@ TEST(Equipmentizer, theOutfitsBonesBecomeTheTargetsBonesOfTheSameName) {
     EXPECT_EQ(outfit.bones[0]->position(), Vec3(1.0f, 2.0f, 3.0f)) << "the outfit follows the body's bone";
 }
 
+TEST(Equipmentizer, theOutfitsBoundsFollowTheTargetsRootBone) {
+    TestWorld tw;
+    Rig body(tw.world(), "Boy", {"Hips", "Head"});
+    Rig hat(tw.world(), "Hat", {"Hips", "Head"});
+    auto& outfit = outfitOn(*hat.root, hat);
+    outfit.rootBone = hat.bone(0);
+    hat.root->addComponent<Equipmentizer>().target = body.root;
+    tw.step();
+    EXPECT_EQ(outfit.rootBone.get(), body.bone(0));
+}
+
 TEST(Equipmentizer, aBoneTheTargetLacksIsLoggedAndItAndTheRestKeepTheOutfitsOwnBones) {
     TestWorld tw;
     Rig body(tw.world(), "Girl", {"Hips", "Spine", "Head"});

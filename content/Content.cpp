@@ -16,6 +16,7 @@ void registerScenes(engine::World& world) {
     definePeopleCrowd(world);
     defineRenderCrowd(world);
     defineCreator(world);
+    defineSkyTest(world);
 }
 
 std::string startScene() { return kLogoScene; }

@@ -17,6 +17,8 @@ inline const std::string kMainScene = "VeradellDia";
 inline const std::string kRenderCrowdScene = "RenderCrowd";
 // The character creator alone.
 inline const std::string kCreatorScene = "Creator";
+// A street corner whose sky runs a day in twelve seconds: clear, then rain, then snow.
+inline const std::string kSkyTestScene = "SkyTest";
 
 // Each defines its scene in the world.
 void defineIntroTovrel(engine::World& world);
@@ -24,5 +26,6 @@ void defineLanguageSelection(engine::World& world);
 void defineVeradellDia(engine::World& world);
 void defineRenderCrowd(engine::World& world);
 void defineCreator(engine::World& world);
+void defineSkyTest(engine::World& world);
 
 } // namespace content

@@ -2,6 +2,7 @@
 #include "content/MainMenu.h"
 #include "content/PlayerKit.h"
 #include "content/Scenes.h"
+#include "content/TownSky.h"
 #include "content/UiParts.h"
 
 #include "engine/audio/AudioSource.h"
@@ -108,6 +109,8 @@ void buildVeradellDia(engine::World& world) {
     buildTownWall(world);
     engine::SceneObject& rig = buildCameraRig(world, nullptr);
     hub.MainCameraGame = rig;
+    // Until play starts there is nobody to follow: the sky stays with the rig.
+    addTownSky(world, rig, rig);
 
     engine::SceneObject& input = world.createObject("InputController");
     input.addComponent<veradell::game::InputController>();

@@ -9,6 +9,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/kits/SkyLook.h"
+#include "engine/kits/SkySystem.h"
 #include "engine/math/Scalar.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -26,12 +28,6 @@ namespace {
 
 static_assert(sizeof(engine::Mat4) == 16 * sizeof(float), "bone matrices go to GL as one float array");
 
-// Light from all around, brighter from the sky than from the ground, so that
-// unlit sides keep their colour and their shape.
-constexpr float kSkyAmbient[3] = {0.46f, 0.5f, 0.58f};
-constexpr float kGroundAmbient[3] = {0.26f, 0.25f, 0.23f};
-// What a camera that clears to its sky shows at the horizon's height.
-constexpr engine::Color kSkyColor{0.53f, 0.70f, 0.88f};
 // Sweep unused meshes and textures from the GPU this often, in frames.
 constexpr std::size_t kSweepInterval = 300;
 // Floats per vertex: position, normal, uv; then bone indices and weights.
@@ -167,6 +163,9 @@ void SceneRenderer::drawCamera(const engine::RenderSystem& render, const engine:
     if (sun && !drawShadows(render, camera, *sun)) sun = nullptr;
     gatherLights(lights, sun);
     m_pass.viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    const engine::SkySystem* sky = engine::SkySystem::find(camera.world());
+    m_pass.paint = skyPaint(sky);
+    m_pass.eye = camera.transform().position();
     m_current = nullptr;
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -174,7 +173,7 @@ void SceneRenderer::drawCamera(const engine::RenderSystem& render, const engine:
     switch (camera.clearFlags) {
     case engine::CameraClearFlags::Skybox:
         glClear(GL_DEPTH_BUFFER_BIT);
-        drawSky(camera);
+        drawSky(camera, m_pass.paint);
         break;
     case engine::CameraClearFlags::SolidColor:
         glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1.0f);
@@ -204,6 +203,7 @@ void SceneRenderer::drawCamera(const engine::RenderSystem& render, const engine:
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     for (const Item& item : opaque) drawItem(item);
+    if (sky && sky->camera() == &camera) drawWeather(camera, *sky);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -274,16 +274,15 @@ bool SceneRenderer::drawShadows(const engine::RenderSystem& render, const engine
     return true;
 }
 
-void SceneRenderer::drawSky(const engine::Camera& camera) {
+void SceneRenderer::drawSky(const engine::Camera& camera, const SkyPaint& paint) {
     const engine::Transform& t = camera.transform();
     const float halfHeight = camera.orthographic ? 0.0f : std::tan(camera.fieldOfView * 0.5f * engine::math::kDeg2Rad);
     const engine::Vec3 forward = t.forward();
     const engine::Vec3 right = t.right() * (halfHeight * camera.aspect());
     const engine::Vec3 up = t.up() * halfHeight;
-    // Lighter towards the horizon, deeper overhead, dimmer below.
-    const engine::Color horizon = engine::Color::lerp(kSkyColor, engine::Color::white(), 0.35f);
-    const engine::Color zenith{kSkyColor.r * 0.62f, kSkyColor.g * 0.76f, kSkyColor.b * 0.95f};
-    const engine::Color below{horizon.r * 0.8f, horizon.g * 0.8f, horizon.b * 0.8f};
+    const engine::Color& horizon = paint.horizon;
+    const engine::Color& zenith = paint.zenith;
+    const engine::Color& below = paint.below;
     glUseProgram(m_sky->id);
     glUniform3f(m_sky->forward, forward.x, forward.y, forward.z);
     glUniform3f(m_sky->right, right.x, right.y, right.z);
@@ -298,6 +297,27 @@ void SceneRenderer::drawSky(const engine::Camera& camera) {
     glBindVertexArray(m_sky->vertexArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
+    m_current = nullptr;
+}
+
+void SceneRenderer::drawWeather(const engine::Camera& camera, const engine::SkySystem& sky) {
+    const float rain = sky.rainAmount() * sky.particleEmission;
+    const float snow = sky.snowAmount() * sky.particleEmission;
+    if (rain <= 0.0f && snow <= 0.0f) return;
+    if (!m_weather) m_weather = std::make_unique<WeatherParticles>();
+    WeatherParticles::Frame frame;
+    frame.viewProjection = m_pass.viewProjection;
+    frame.eye = m_pass.eye;
+    frame.time = static_cast<float>(camera.world().time().sinceStart);
+    const float halfHeight = std::tan(camera.fieldOfView * 0.5f * engine::math::kDeg2Rad);
+    frame.pixelsPerMetre = static_cast<float>(camera.pixelHeight()) * 0.5f / std::max(halfHeight, 1e-3f);
+    frame.rain = rain;
+    frame.snow = snow;
+    // Drops catch the light around them: bright by day, dim at night.
+    const SkyPaint& paint = m_pass.paint;
+    const float level = std::clamp(engine::luminance(paint.skyAmbient) / 0.45f, 0.12f, 1.0f);
+    frame.light = engine::Color(level, level, level);
+    m_weather->draw(frame);
     m_current = nullptr;
 }
 
@@ -444,8 +464,12 @@ const SurfaceProgram& SceneRenderer::useSurfaceProgram(const Item& item) {
     if (slot->pass == p.id) return program;
     slot->pass = p.id;
     glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, p.viewProjection.m);
-    glUniform3fv(program.skyAmbient, 1, kSkyAmbient);
-    glUniform3fv(program.groundAmbient, 1, kGroundAmbient);
+    const SkyPaint& paint = p.paint;
+    glUniform3f(program.skyAmbient, paint.skyAmbient.r, paint.skyAmbient.g, paint.skyAmbient.b);
+    glUniform3f(program.groundAmbient, paint.groundAmbient.r, paint.groundAmbient.g, paint.groundAmbient.b);
+    glUniform3f(program.eye, p.eye.x, p.eye.y, p.eye.z);
+    glUniform3f(program.fogColor, paint.fog.r, paint.fog.g, paint.fog.b);
+    glUniform1f(program.fogDensity, paint.fogDensity);
     glUniform1i(program.directionalCount, p.directionalCount);
     glUniform3fv(program.directionalDirection, kMaxDirectionalLights, p.directionalDirection.data());
     glUniform3fv(program.directionalColor, kMaxDirectionalLights, p.directionalColor.data());

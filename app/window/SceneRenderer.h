@@ -4,6 +4,8 @@
 #include "app/window/SceneShaders.h"
 #include "app/window/ShadowMap.h"
 #include "app/window/ShadowSettings.h"
+#include "app/window/SkyPaint.h"
+#include "app/window/WeatherParticles.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Vec2.h"
@@ -21,6 +23,7 @@ class Mesh;
 class Renderer;
 class RenderSystem;
 class SkinnedMeshRenderer;
+class SkySystem;
 struct Texture2D;
 } // namespace engine
 
@@ -34,8 +37,10 @@ namespace app {
 // per pixel. The first directional light with shadows casts them through a
 // shadow map over the ground in front of the camera, as the quality level
 // allows. See-through materials come after the opaque ones, farthest first.
-// A camera that clears to its sky gets a gradient. Needs a current GL
-// context for its whole life.
+// A camera that clears to its sky gets a gradient. With a sky system in the
+// scene the gradient, the ambient light and the fog are its colours, and the
+// camera it renders for sees its rain and snow. Needs a current GL context
+// for its whole life.
 //
 // Meshes and textures go to the GPU once each and are shared by everything
 // that draws them; those no longer alive are freed every few seconds.
@@ -119,6 +124,8 @@ private:
         std::array<float, kMaxLocalLights * 4> localDirection{};
         std::array<float, kMaxLocalLights * 3> localColor{};
         std::array<float, kMaxLocalLights> localRange{};
+        SkyPaint paint;
+        engine::Vec3 eye;
     };
 
     void drawCamera(const engine::RenderSystem& render, const engine::Camera& camera,
@@ -126,7 +133,8 @@ private:
     // Renders the shadow map and sets the pass's shadow fields; false when
     // this camera gets no shadows.
     bool drawShadows(const engine::RenderSystem& render, const engine::Camera& camera, const engine::Light& sun);
-    void drawSky(const engine::Camera& camera);
+    void drawSky(const engine::Camera& camera, const SkyPaint& paint);
+    void drawWeather(const engine::Camera& camera, const engine::SkySystem& sky);
     void gatherLights(const std::vector<engine::Light*>& lights, const engine::Light* sun);
     bool makeItem(engine::Renderer& renderer, engine::Vec3 eye, Item& item);
     // This frame's skinned copy of the renderer's mesh, skinned on first use.
@@ -147,6 +155,7 @@ private:
     std::array<std::unique_ptr<DepthProgram>, 2> m_depthPrograms; // by cutting out
     std::unique_ptr<SkinProgram> m_skin;
     std::unique_ptr<SkyProgram> m_sky;
+    std::unique_ptr<WeatherParticles> m_weather; // made when rain or snow first falls
     ShadowMap m_shadowMap;
     bool m_shadowMapFailed = false;
     GLuint m_whiteTexture = 0;

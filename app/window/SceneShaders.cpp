@@ -82,6 +82,9 @@ constexpr const char* kSurfaceFragment = R"(
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform float uCutoff;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
 #if LOCAL_LIGHTS > 0
 uniform vec4 uLocalPosition[LOCAL_LIGHTS];
 uniform vec4 uLocalDirection[LOCAL_LIGHTS];
@@ -137,7 +140,8 @@ void main() {
         light += uLocalColor[i] * max(dot(n, toLight), 0.0) * reach;
     }
 #endif
-    fragColor = vec4(surface.rgb * light, surface.a);
+    float fogDepth = length(vWorldPosition - uEye) * uFogDensity;
+    fragColor = vec4(mix(uFogColor, surface.rgb * light, exp(-fogDepth * fogDepth)), surface.a);
 }
 )";
 
@@ -275,6 +279,9 @@ SurfaceProgram::SurfaceProgram(const SceneProgramKind& kind) {
     cutoff = glGetUniformLocation(id, "uCutoff");
     skyAmbient = glGetUniformLocation(id, "uSkyAmbient");
     groundAmbient = glGetUniformLocation(id, "uGroundAmbient");
+    eye = glGetUniformLocation(id, "uEye");
+    fogColor = glGetUniformLocation(id, "uFogColor");
+    fogDensity = glGetUniformLocation(id, "uFogDensity");
     directionalCount = glGetUniformLocation(id, "uDirectionalCount");
     directionalDirection = glGetUniformLocation(id, "uDirectionalDirection");
     directionalColor = glGetUniformLocation(id, "uDirectionalColor");

@@ -32,6 +32,9 @@ struct SurfaceProgram {
     GLint cutoff = -1;
     GLint skyAmbient = -1;
     GLint groundAmbient = -1;
+    GLint eye = -1;
+    GLint fogColor = -1;
+    GLint fogDensity = -1;
     GLint directionalCount = -1;
     GLint directionalDirection = -1;
     GLint directionalColor = -1;

@@ -25,9 +25,15 @@ constexpr float kWeatherBlendSeconds = 10.0f;
 // The light turns from the sun to the moon this far below the horizon.
 constexpr float kMoonTakesOverDegrees = -3.0f;
 
-// The enabled skies, newest last; each knows its world.
-std::vector<SkySystem*>& liveSkies() {
-    static std::vector<SkySystem*> skies;
+// The enabled skies, newest last. A sky's handle reads empty once it is
+// gone, even when its world ended without disabling it.
+struct LiveSky {
+    const World* world;
+    Ref<SkySystem> sky;
+};
+
+std::vector<LiveSky>& liveSkies() {
+    static std::vector<LiveSky> skies;
     return skies;
 }
 
@@ -79,8 +85,9 @@ const char* weatherName(WeatherPreset preset) {
 
 SkySystem* SkySystem::find(World& world) {
     auto& skies = liveSkies();
+    std::erase_if(skies, [](const LiveSky& live) { return !live.sky; });
     for (auto it = skies.rbegin(); it != skies.rend(); ++it)
-        if (&(*it)->world() == &world) return *it;
+        if (it->world == &world) return it->sky.get();
     return nullptr;
 }
 
@@ -179,9 +186,11 @@ void SkySystem::onCreate() {
     m_sunLight = light;
 }
 
-void SkySystem::onEnable() { liveSkies().push_back(this); }
+void SkySystem::onEnable() { liveSkies().push_back({&world(), Ref<SkySystem>(this)}); }
 
-void SkySystem::onDisable() { std::erase(liveSkies(), this); }
+void SkySystem::onDisable() {
+    std::erase_if(liveSkies(), [this](const LiveSky& live) { return live.sky.get() == this; });
+}
 
 void SkySystem::onFrame() {
     const float delta = world().time().delta;

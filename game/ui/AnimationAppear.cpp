@@ -1,6 +1,7 @@
 #include "game/ui/AnimationAppear.h"
 
 #include "engine/core/FieldWriter.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/kits/Tween.h"
 #include "engine/ui/RectTransform.h"

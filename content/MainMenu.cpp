@@ -33,6 +33,8 @@ using veradell::game::MenuGame;
 
 const Color kMenuBlue{0.1f, 0.12f, 0.2f, 0.92f};
 const Vec2 kButtonSize{300.0f, 52.0f};
+// Puts the creator's stage, which it builds at its own spot, on the plaza.
+const Vec3 kCreatorOrigin{49.45f, -10.98f, -42.43f};
 
 // Panels pop in on real time, so they also appear while the game is paused.
 SceneObject& appearing(SceneObject& panel) {
@@ -235,7 +237,9 @@ MenuGame& addMainMenu(engine::World& world, const MainMenuSetup& setup) {
     menu.MainCameraGame = setup.cameraRig;
     menu.cameraTest = setup.cameraRig.getComponent<Tovrel::Camera::CameraTest>();
 
+    // The creator's stage lands in the plaza, where play then begins.
     SceneObject& creator = world.createObject("Creator");
+    creator.transform().setPosition(kCreatorOrigin);
     content::CreatorStageSetup stage;
     stage.onPlay = [to] { to->StarGame(); };
     stage.onBack = [to] { to->BackToMenu(); };

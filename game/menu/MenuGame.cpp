@@ -98,16 +98,22 @@ void MenuGame::onStart() {
     startRoutine(TimeParser());
     if (menuCharacter) menuCharacter->setTrigger("Hi");
 
-    if (playOnStart) {
-        if (TotalPlay == 0) TotalPlay = 1;
-        PlayMainGame();
-        StarGame();
-    }
+    if (playOnStart) startRoutine(PlayAtOnce());
+}
+
+// Play is pressed in the first frame and the creator's Play in the next,
+// once the creator has started and chosen its first body.
+engine::Routine MenuGame::PlayAtOnce() {
+    if (TotalPlay == 0) TotalPlay = 1;
+    PlayMainGame();
+    co_await engine::wait::nextFrame();
+    StarGame();
 }
 
 // Escape, a pad's Start or the on-screen pause button open and close the pause menu.
 void MenuGame::onFrame() {
     CheckBanner();
+
     if (!thidpersongame) return;
     const bool start = engine::Controllers::activeDevice().control(engine::ControlId::Start).wasPressed();
     if (engine::Input::getKeyDown(engine::Key::Escape) || start) OpenPause();
@@ -151,6 +157,14 @@ void MenuGame::setSkyRunning(bool running) {
     if (engine::SkySystem* sky = engine::SkySystem::find(world())) sky->timeProgress = running;
 }
 
+// The sky's weather falls round the body that plays, seen by the game camera.
+void MenuGame::followPlayerWithSky() {
+    engine::SkySystem* sky = engine::SkySystem::find(world());
+    if (!sky || !GameState::Instance()) return;
+    if (hub().CurrentPlayer) sky->setFollowed(hub().CurrentPlayer);
+    if (MainCameraGame) sky->setCamera(MainCameraGame->getComponentInChildren<engine::Camera>(true));
+}
+
 void MenuGame::PlayMainGame() {
     PlayMenuSound();
     try {
@@ -189,6 +203,7 @@ void MenuGame::StarGame() {
     setActive(Camera, true);
     if (Player)
         if (auto* selector = Player->getComponentInChildren<CharacterSelector>(true)) selector->PlayGame();
+    followPlayerWithSky();
     if (freeLookCam) freeLookCam->setEnabled(true);
     setActive(NPC, true);
     thidpersongame = true;

@@ -158,7 +158,9 @@ private:
     void setPanel(int index, bool active);
     void transitionTo(const std::shared_ptr<engine::AudioMixerSnapshot>& snapshot);
     void setSkyRunning(bool running);
+    void followPlayerWithSky();
     void showAdsError(const std::string& message);
+    engine::Routine PlayAtOnce();
 };
 
 } // namespace veradell::game

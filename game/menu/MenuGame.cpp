@@ -483,6 +483,7 @@ void MenuGame::describe(engine::FieldWriter& out) const {
     out.integer("TotalPlay", TotalPlay);
     out.boolean("thidpersongame", thidpersongame);
     out.boolean("paused", GameState::pause);
+    out.number("timeScale", engine::Time::timeScale());
     out.boolean("isSeeHowto", isSeeHowto);
     out.boolean("isAdsLoad", isAdsLoad);
     out.boolean("isBannerSet", isBannerSet);

@@ -109,7 +109,11 @@ void HeadlessRunner::step() {
     const engine::DeviceInfo& device = m_world->service<engine::DeviceInfo>();
     m_touchControls.layout({static_cast<float>(device.screenWidth()), static_cast<float>(device.screenHeight())});
     engine::InputScriptHandlers handlers;
-    handlers.touch = [this](const engine::InputAction& touch) { return pressTouchControls(touch); };
+    handlers.touch = [this](const engine::InputAction& touch) {
+        if (pressTouchControls(touch)) return true;
+        pointAtWidgets(touch);
+        return false;
+    };
     handlers.click = [this](const std::string& path) { clickPath(*m_world, path); };
     handlers.move = [this](const engine::InputAction& move) { movePath(*m_world, move); };
     handlers.dump = [this](const std::string& file) { writeDump(*m_world, file); };
@@ -133,6 +137,29 @@ bool HeadlessRunner::pressTouchControls(const engine::InputAction& touch) {
     case engine::InputActionKind::TouchMove: return m_touchControls.pointerMove(touch.fingerId, point);
     case engine::InputActionKind::TouchUp: return m_touchControls.pointerUp(touch.fingerId);
     default: return false;
+    }
+}
+
+// As in the window, the first finger down works the widgets too.
+void HeadlessRunner::pointAtWidgets(const engine::InputAction& touch) {
+    engine::UiSystem& ui = m_world->system<engine::UiSystem>();
+    const engine::Vec2 point(
+        touch.position.x, static_cast<float>(m_world->service<engine::DeviceInfo>().screenHeight()) - touch.position.y);
+    switch (touch.kind) {
+    case engine::InputActionKind::TouchDown:
+        if (m_uiFinger) return;
+        m_uiFinger = touch.fingerId;
+        ui.pointerDown(point);
+        break;
+    case engine::InputActionKind::TouchMove:
+        if (m_uiFinger == touch.fingerId) ui.pointerDrag(point);
+        break;
+    case engine::InputActionKind::TouchUp:
+        if (m_uiFinger != touch.fingerId) return;
+        m_uiFinger.reset();
+        ui.pointerUp(point);
+        break;
+    default: break;
     }
 }
 

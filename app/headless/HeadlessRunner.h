@@ -90,6 +90,7 @@ public:
 
 private:
     bool pressTouchControls(const engine::InputAction& touch);
+    void pointAtWidgets(const engine::InputAction& touch);
     void feedTouchControls();
 
     double m_dt;
@@ -98,6 +99,7 @@ private:
     std::unique_ptr<engine::World> m_world;
     std::uint64_t m_framesRun = 0;
     TouchControls m_touchControls;
+    std::optional<int> m_uiFinger; // the finger that works the widgets
 };
 
 // A whole run, ending with the dump when one is asked for. Problems go to

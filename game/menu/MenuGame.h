@@ -159,6 +159,7 @@ private:
     void transitionTo(const std::shared_ptr<engine::AudioMixerSnapshot>& snapshot);
     void setSkyRunning(bool running);
     void followPlayerWithSky();
+    void showWeather(float value);
     void showAdsError(const std::string& message);
     engine::Routine PlayAtOnce();
 };

@@ -100,7 +100,9 @@ void MenuGame::applyStoredSettings() {
     setSlider(at(sliders, kDistance), engine::Prefs::getFloat(PrefsKeys::CameraDistance));
     const float weather = engine::Prefs::getFloat(PrefsKeys::WeatherEffects, PrefsKeys::WeatherEffectsDefault);
     setSlider(at(sliders, kWeather), weather);
-    // The stored amount reaches the sky too, or it would last only until the next start.
+    showWeather(weather);
+    // The stored amount reaches the sky too, or it would last only until the
+    // next start; its label shows it.
     if (engine::SkySystem* sky = engine::SkySystem::find(world())) sky->particleEmission = weather;
 }
 
@@ -161,9 +163,13 @@ void MenuGame::ChangeCameraDistance(float value) {
 
 void MenuGame::ChangeWeatherEffects(float value) {
     engine::Prefs::setFloat(PrefsKeys::WeatherEffects, value);
+    showWeather(value);
+    if (engine::SkySystem* sky = engine::SkySystem::find(world())) sky->particleEmission = value;
+}
+
+void MenuGame::showWeather(float value) {
     if (engine::Text* label = at(labelSliders, kWeather))
         label->text = LanguageManager::GetText("ui_menu_wheatereffects") + " <b>" + settings::percent(value) + "</b>";
-    if (engine::SkySystem* sky = engine::SkySystem::find(world())) sky->particleEmission = value;
 }
 
 void MenuGame::ToggleTree(bool active) {

@@ -34,7 +34,7 @@ using veradell::game::MenuGame;
 const Color kMenuBlue{0.1f, 0.12f, 0.2f, 0.92f};
 const Vec2 kButtonSize{300.0f, 52.0f};
 // Puts the creator's stage, which it builds at its own spot, on the plaza.
-const Vec3 kCreatorOrigin{49.45f, -10.98f, -42.43f};
+const Vec3 kCreatorOrigin{49.45f, -10.95f, -42.43f};
 
 // Panels pop in on real time, so they also appear while the game is paused.
 SceneObject& appearing(SceneObject& panel) {

@@ -105,6 +105,8 @@ void MenuGame::onStart() {
 // once the creator has started and chosen its first body.
 engine::Routine MenuGame::PlayAtOnce() {
     if (TotalPlay == 0) TotalPlay = 1;
+    // A run started in play reaches the town at once, without an advert over it.
+    m_skipInterstitial = true;
     PlayMainGame();
     co_await engine::wait::nextFrame();
     StarGame();
@@ -194,10 +196,11 @@ void MenuGame::StarGame() {
     }
     startRoutine(CheckAds());
     try {
-        adverts().ShowInterstitialAd();
+        if (!m_skipInterstitial) adverts().ShowInterstitialAd();
     } catch (const std::exception& error) {
         engine::Log::error(error.what());
     }
+    m_skipInterstitial = false;
     ChangePanel(kInGame);
     setActive(CameraSelector, false);
     setActive(Camera, true);

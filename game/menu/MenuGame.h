@@ -162,6 +162,8 @@ private:
     void showWeather(float value);
     void showAdsError(const std::string& message);
     engine::Routine PlayAtOnce();
+
+    bool m_skipInterstitial = false;
 };
 
 } // namespace veradell::game

@@ -149,15 +149,19 @@ void HeadlessRunner::pointAtWidgets(const engine::InputAction& touch) {
     case engine::InputActionKind::TouchDown:
         if (m_uiFinger) return;
         m_uiFinger = touch.fingerId;
+        m_uiPoint = point;
         ui.pointerDown(point);
         break;
     case engine::InputActionKind::TouchMove:
-        if (m_uiFinger == touch.fingerId) ui.pointerDrag(point);
+        if (m_uiFinger != touch.fingerId) return;
+        m_uiPoint = point;
+        ui.pointerDrag(point);
         break;
     case engine::InputActionKind::TouchUp:
+        // A scripted lift has no point: the finger leaves where it last was.
         if (m_uiFinger != touch.fingerId) return;
         m_uiFinger.reset();
-        ui.pointerUp(point);
+        ui.pointerUp(m_uiPoint);
         break;
     default: break;
     }

@@ -100,6 +100,7 @@ private:
     std::uint64_t m_framesRun = 0;
     TouchControls m_touchControls;
     std::optional<int> m_uiFinger; // the finger that works the widgets
+    engine::Vec2 m_uiPoint;
 };
 
 // A whole run, ending with the dump when one is asked for. Problems go to

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace veradell::test {
 namespace {
 
@@ -20,6 +22,10 @@ struct Stored {
     int appliedResolution;
     int appliedQuality;
 };
+
+void PrintTo(const Stored& stored, std::ostream* out) {
+    *out << "Resolution " << stored.resolution << ", shadows " << stored.quality;
+}
 
 class ConfigurationTest : public ::testing::TestWithParam<Stored> {
 protected:

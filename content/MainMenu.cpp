@@ -5,7 +5,9 @@
 #include "content/SettingsPanel.h"
 #include "content/UiParts.h"
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -201,6 +203,23 @@ SceneObject& buildNoticePanel(engine::World& world, SceneObject& canvas, MenuGam
     return hidden(panel);
 }
 
+const char* const kMusicGroup = "Music";
+
+// The music sounds open in play, muffled and softer under the pause menu and under water.
+void addMixer(engine::World& world, MenuGame& menu) {
+    std::shared_ptr<engine::AudioMixer> mixer = world.system<engine::AudioSystem>().findMixer("Game");
+    if (!mixer) {
+        mixer = world.system<engine::AudioSystem>().addMixer("Game");
+        mixer->addGroup(kMusicGroup);
+        mixer->addSnapshot("Main");
+        mixer->addSnapshot("Pause", 0.6f, 1200.0f);
+        mixer->addSnapshot("UnderWater", 0.8f, 500.0f);
+    }
+    menu.Amsmain = mixer->findSnapshot("Main");
+    menu.Amsmainpause = mixer->findSnapshot("Pause");
+    menu.AmsUnderWater = mixer->findSnapshot("UnderWater");
+}
+
 SceneObject& menuCamera(engine::World& world) {
     SceneObject& object = world.createObject("CameraMenu");
     object.setTag("MainCamera");
@@ -231,6 +250,9 @@ MenuGame& addMainMenu(engine::World& world, const MainMenuSetup& setup) {
     auto& music = world.createObject("MenuMusic").addComponent<engine::AudioSource>();
     music.loop = true;
     menu.AudioMenu = music.object();
+    addMixer(world, menu);
+    for (engine::AudioSource* source : {&music, setup.hub.mainGame.get(), setup.hub.asMain.get()})
+        if (source) source->outputGroup = kMusicGroup;
     menu.NPC = hidden(world.createObject("NPC"));
     menu.Arboles = setup.trees;
     menu.Camera = hidden(setup.cameraRig);

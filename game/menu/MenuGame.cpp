@@ -21,6 +21,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiFocus.h"
 #include "game/ads/AdvertWrapper.h"
 #include "game/core/GameState.h"
 #include "game/core/PrefsKeys.h"
@@ -94,6 +96,10 @@ void MenuGame::onStart() {
     } catch (const std::exception& error) {
         showAdsError(error.what());
     }
+    engine::Ref<MenuGame> self(this);
+    m_focusListener = engine::Ui::focus().selected.addListener([self](engine::SceneObject&) {
+        if (self) self->SelectedSound();
+    });
     if (CurrentTimeText) CurrentTimeText->text.clear();
     startRoutine(TimeParser());
     if (menuCharacter) menuCharacter->setTrigger("Hi");
@@ -113,6 +119,10 @@ engine::Routine MenuGame::PlayAtOnce() {
 }
 
 // Escape, a pad's Start or the on-screen pause button open and close the pause menu.
+void MenuGame::onDestroy() {
+    if (m_focusListener) engine::Ui::focus().selected.removeListener(*m_focusListener);
+}
+
 void MenuGame::onFrame() {
     CheckBanner();
 

@@ -7,8 +7,10 @@
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/UiEvent.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,6 +108,7 @@ public:
     void describe(engine::FieldWriter& out) const override;
     void onStart() override;
     void onFrame() override;
+    void onDestroy() override;
 
     void PlayMainGame();
     void StarGame();
@@ -164,6 +167,7 @@ private:
     engine::Routine PlayAtOnce();
 
     bool m_skipInterstitial = false;
+    std::optional<engine::ListenerToken> m_focusListener;
 };
 
 } // namespace veradell::game

@@ -4,8 +4,10 @@
 #include "engine/input/Controllers.h"
 #include "engine/input/Input.h"
 #include "engine/kits/LocalAdService.h"
+#include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "game/menu/CharacterSelector.h"
 
 #include <functional>
@@ -241,6 +243,70 @@ TEST_F(RewardedAdvertTest, anAdvertWatchedToTheEndGrantsTheReward) {
     tw.stepSeconds(service().advertSeconds + 1.0f);
     EXPECT_TRUE(rewarded());
 }
+
+} // namespace
+} // namespace veradell::test
+
+namespace veradell::test {
+namespace {
+
+TEST_F(MenuGameTest, howToVideosOpenOnlyForTheFiveIdsWithAnAddress) {
+    menu->URL = {"https://videos.example/1", "",
+                 "https://videos.example/3", "https://videos.example/4",
+                 "https://videos.example/5", "https://videos.example/6"};
+    tw.step();
+    for (int id : {0, 1, 2, 5, 6}) menu->BtnHowVideo(id);
+    EXPECT_EQ(tw->service<engine::DeviceInfo>().openedUrls(),
+              (std::vector<std::string>{"https://videos.example/1", "https://videos.example/5"}));
+}
+
+struct BannerCase {
+    const char* now;
+    int season;
+    int picture; // -1: none
+};
+
+class BannerTest : public MenuFixture, public ::testing::WithParamInterface<BannerCase> {
+protected:
+    BannerTest() : MenuFixture(withDate(GetParam().now)) {
+        engine::SceneObject& banner = tw->createObject("Banner");
+        menu->bannerEvent = banner.addComponent<engine::Image>();
+        banner.setActive(false);
+        for (int i = 0; i < 5; ++i) {
+            auto picture = std::make_shared<engine::Sprite>();
+            picture->name = std::to_string(i);
+            menu->bannerEvents.push_back(picture);
+        }
+    }
+
+    static engine::WorldSettings withDate(const char* now) {
+        engine::WorldSettings settings = GameTestWorld::settingsWith();
+        settings.date = engine::DateTime::parse(now);
+        return settings;
+    }
+};
+
+TEST_P(BannerTest, theSeasonChoosesTheBannerPicture) {
+    tw.step();
+    hub->isMonthEvent = true;
+    hub->event_season = GetParam().season;
+    tw.step();
+    EXPECT_TRUE(menu->isBannerSet);
+    EXPECT_EQ(menu->bannerEvent->object().activeSelf(), GetParam().picture >= 0);
+    if (GetParam().picture >= 0) {
+        EXPECT_EQ(menu->bannerEvent->sprite->name, std::to_string(GetParam().picture));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BannerTest,
+    ::testing::Values(BannerCase{"2026-12-26T23:59:59", 12, 3}, BannerCase{"2026-12-27T00:00:00", 12, 4},
+                      BannerCase{"2026-12-31T23:59:58", 12, 4}, BannerCase{"2026-12-31T23:59:59", 12, 3},
+                      BannerCase{"2026-11-02T10:00:00", 11, 2}, BannerCase{"2026-09-16T10:00:00", 9, 0},
+                      BannerCase{"2026-10-31T10:00:00", 10, -1}),
+    [](const auto& info) {
+        return std::string(info.param.now).substr(5, 5).replace(2, 1, "_") + "_" + std::to_string(info.index);
+    });
 
 } // namespace
 } // namespace veradell::test

@@ -269,8 +269,11 @@ void WindowRunner::applyDeviceSettings() {
     // Screenshot runs keep the size their pictures are compared at.
     const engine::Resolution resolution = render.requestedResolution();
     if (m_resolution != resolution && m_options.screenshotFile.empty()) {
-        if (resolution.width > 0 && resolution.height > 0)
+        if (resolution.width > 0 && resolution.height > 0) {
             SDL_SetWindowSize(m_window.get(), resolution.width, resolution.height);
+            world.log().write(engine::LogLevel::Info, "Window: resized to " + std::to_string(resolution.width) + "x" +
+                                                          std::to_string(resolution.height));
+        }
         m_resolution = resolution;
     }
 }

@@ -1,12 +1,15 @@
 #include "content/CreatorStage.h"
 #include "content/PlayerKit.h"
 #include "content/Scenes.h"
+#include "content/UiParts.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/math/Color.h"
+#include "engine/ui/Text.h"
 #include "game/character/camera/CameraTest.h"
 #include "game/core/GameState.h"
+#include "game/input/DetecGamePad.h"
 #include "game/input/InputController.h"
 
 namespace content {
@@ -43,6 +46,12 @@ void buildCreator(engine::World& world) {
     };
     Ref<CharacterSelector> selector = buildCreatorStage(world, player, setup);
     selector->cameratest = *rig.getComponent<Tovrel::Camera::CameraTest>();
+
+    // Says in a corner whether the device is a television.
+    engine::SceneObject& status = ui::canvas(world, "CanvasStatus", 6);
+    auto& detector = world.createObject("DetecGamePad").addComponent<veradell::game::DetecGamePad>();
+    detector.texto =
+        *ui::text(world, status, "Device", {440.0f, 330.0f}, {380.0f, 30.0f}, 16).getComponent<engine::Text>();
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "game/input/CharacterControllerUser.h"
 #include "game/input/UISystemSelector.h"
 #include "game/interaction/PlayerUserActions.h"
+#include "game/ui/AnimationAppear.h"
 #include "game/ui/SelectorEntryLabel.h"
 
 #include <functional>
@@ -128,11 +129,16 @@ SceneObject& buildBody(engine::World& world, SceneObject& root, const std::strin
         motor.BagBase = anchor(world, *model, engine::HumanBone::Chest, "BagBase");
         if (engine::Transform* chain = findBelow(model->transform(), "HairChain1"))
             chain->object().addComponent<engine::SpringBones>();
-        if (look.ownHair) {
-            wear(body, *model, modelFile(std::string("hair_") + look.ownHair));
-            SceneObject& hair = body.transform().child(body.transform().childCount() - 1)->object();
-            hair.setName(CharacterSelector::kBuiltInHair);
-        }
+        const std::size_t before = body.transform().childCount();
+        if (look.ownHair) wear(body, *model, modelFile(std::string("hair_") + look.ownHair));
+        if (body.transform().childCount() > before)
+            body.transform().child(before)->object().setName(CharacterSelector::kBuiltInHair);
+    } else {
+        // Without the model files a painted capsule stands in, with nothing to wear.
+        SceneObject& shape = world.createObject("Body", &body.transform());
+        shape.transform().setLocalPosition({0.0f, 1.0f, 0.0f});
+        shape.transform().setLocalScale({0.6f, 1.0f, 0.6f});
+        paint(shape, "capsule", look.shirt);
     }
 
     auto& animation = body.addComponent<engine::AnimationController>();
@@ -271,6 +277,9 @@ SceneObject& genderPanel(engine::World& world, SceneObject& canvas, CharacterSel
     entryRow(world, panel, selector, "Back", "creator_back", CharacterSelector::kWingsRow, -90.0f,
              &CharacterSelector::ChangeAccesories);
     body.addComponent<veradell::game::UISystemSelector>();
+    auto& appear = panel.addComponent<veradell::game::AnimationAppear>();
+    appear.easeType = engine::Ease::OutBack;
+    appear.timeAnimation = 0.3f;
     if (isGirl) {
         Ref<CharacterSelector> creator = selector;
         ui::button(world, panel, "Reset", "creator_reset", {0.0f, -170.0f}, {220.0f, 50.0f}, [creator] {

@@ -78,7 +78,9 @@ void SdlInput::handleKey(const SDL_KeyboardEvent& event) {
     if (down && !SDL_GetRelativeMouseMode()) {
         // Held arrows keep moving the focus; a held Return submits once.
         if (auto direction = focusDirection(event.keysym.sym)) m_ui.focus().moveFocus(*direction);
-        const bool submit = event.keysym.sym == SDLK_RETURN || event.keysym.sym == SDLK_KP_ENTER;
+        // A TV remote's OK key arrives as Select.
+        const SDL_Keycode key = event.keysym.sym;
+        const bool submit = key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SELECT;
         if (submit && !event.repeat) m_ui.focus().submit();
     }
     // The input system sees a held key once, not its repeats.

@@ -4,6 +4,7 @@
 #include "engine/core/FieldWriter.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/kits/SkySystem.h"
 #include "engine/kits/Tween.h"
 #include "engine/math/Scalar.h"
 #include "engine/physics/CharacterCapsule.h"
@@ -12,6 +13,7 @@
 #include "game/character/Character.h"
 #include "game/character/camera/CameraTest.h"
 #include "game/core/GameState.h"
+#include "game/core/GlobalsKeys.h"
 #include "game/fx/Equipmentizer.h"
 #include "game/input/CharacterControllerUser.h"
 
@@ -43,7 +45,7 @@ SceneObject* entryAt(const std::vector<Ref<SceneObject>>& list, int index) {
     return list[static_cast<std::size_t>(index)].get();
 }
 
-void setActive(const Ref<SceneObject>& object, bool active) {
+void setActive(SceneObject* object, bool active) {
     if (object) object->setActive(active);
 }
 
@@ -119,8 +121,10 @@ int CharacterSelector::entryIndex(int row) const {
 
 int CharacterSelector::lastUnlocked(int row) const {
     if (row < 0 || row >= static_cast<int>(limitesItem.size())) return 0;
-    return std::max(0, entryCount(row) - limitesItem[static_cast<std::size_t>(row)][static_cast<std::size_t>(sw)]);
+    return std::max(0, entryCount(row) - limitesItem[static_cast<std::size_t>(row)][column()]);
 }
+
+std::size_t CharacterSelector::column() const { return sw == 1 ? 1 : 0; }
 
 Character* CharacterSelector::currentMotor() const {
     SceneObject* body = currentBody();
@@ -178,12 +182,12 @@ void CharacterSelector::SwitchCharacter(int gender) {
     const bool toBoy = gender == 1;
     currentGender = toBoy ? CharacterGenere::Boy : CharacterGenere::Girl;
     sw = toBoy ? 1 : 0;
-    setActive(girl, !toBoy);
-    setActive(gui, !toBoy);
-    setActive(boy, toBoy);
-    setActive(bui, toBoy);
-    if (SceneObject* body = entryAt(girls, posgirl)) body->setActive(!toBoy);
-    if (SceneObject* body = entryAt(boys, posboy)) body->setActive(toBoy);
+    setActive(girl.get(), !toBoy);
+    setActive(gui.get(), !toBoy);
+    setActive(boy.get(), toBoy);
+    setActive(bui.get(), toBoy);
+    setActive(entryAt(girls, posgirl), !toBoy);
+    setActive(entryAt(boys, posboy), toBoy);
     if (GenderButton[0]) GenderButton[0]->interactable = toBoy;
     if (GenderButton[1]) GenderButton[1]->interactable = !toBoy;
     click();
@@ -201,7 +205,7 @@ void CharacterSelector::ChangeBody(int direction) {
     if (list.empty()) return;
     int next = index;
     if (direction == 1) {
-        if (index >= static_cast<int>(list.size()) - limitesItem[kBodies][sw]) {
+        if (index >= static_cast<int>(list.size()) - limitesItem[kBodies][column()]) {
             redress();
             click();
             return;
@@ -214,7 +218,7 @@ void CharacterSelector::ChangeBody(int direction) {
         }
         next = index - 1;
     }
-    setActive(list[static_cast<std::size_t>(index)], false);
+    setActive(entryAt(list, index), false);
     if (sw == 1) {
         posboy = next;
     } else {
@@ -222,7 +226,7 @@ void CharacterSelector::ChangeBody(int direction) {
         AddFirtsHair(false);
         appendHairTemplates();
     }
-    setActive(list[static_cast<std::size_t>(next)], true);
+    setActive(entryAt(list, next), true);
     redress();
     click();
 }
@@ -252,7 +256,7 @@ void CharacterSelector::change(const Attachment& kind, int direction) {
     Ref<SceneObject>& slot = motor->*kind.slot;
     // The first step away from a girl's own hair hides it.
     auto hideBuiltInHair = [&] {
-        if (hair && currentGirlhair == 0) setActive(Ref<SceneObject>(entryAt(kind.list, kind.index)), false);
+        if (hair && currentGirlhair == 0) setActive(entryAt(kind.list, kind.index), false);
     };
     if (direction == -1) {
         hideBuiltInHair();
@@ -261,7 +265,7 @@ void CharacterSelector::change(const Attachment& kind, int direction) {
             destroyAttached(last->*kind.slot);
         attach(kind, *motor);
     } else if (direction == 1) {
-        if (kind.index < static_cast<int>(kind.list.size()) - limitesItem[kind.row][sw]) {
+        if (kind.index < static_cast<int>(kind.list.size()) - limitesItem[kind.row][column()]) {
             if (wings) CameraPosition(kBackPosition, kBackRotation, kBackFieldOfView, 0.0f);
             hideBuiltInHair();
             destroyAttached(slot);
@@ -316,8 +320,7 @@ void CharacterSelector::PlayGame() {
         motor->isOnSelector = false;
     }
     if (auto* driver = body->getComponent<CharacterControllerUser>()) driver->setEnabled(true);
-    // The sky system's seam: once the sky exists it follows the body and
-    // renders for the hub's game camera.
+    followWithTheSky(*body);
     if (cameratest) cameratest->Player = body;
     if (MenuGame) MenuGame(true);
     click();
@@ -326,6 +329,16 @@ void CharacterSelector::PlayGame() {
         camaraSelector->transform().setLocalEulerAngles(kFrontRotation);
         camaraSelector->transform().setLocalPosition(kFrontPosition);
     }
+}
+
+void CharacterSelector::followWithTheSky(SceneObject& body) {
+    auto* sky = engine::SkySystem::find(world());
+    if (!sky) return;
+    sky->setFollowed(body);
+    GameState* hub = GameState::Instance().get();
+    engine::Transform* lens =
+        hub && hub->MainCameraGame ? hub->MainCameraGame->transform().find(GlobalsKeys::CameraPath) : nullptr;
+    if (auto* camera = lens ? lens->object().getComponent<engine::Camera>() : nullptr) sky->setCamera(*camera);
 }
 
 void CharacterSelector::putOnStage(SceneObject* body, Vec3 spot, engine::Quat rotation) {
@@ -372,7 +385,7 @@ void CharacterSelector::ResetItemSelected() {
 }
 
 void CharacterSelector::RestoreCurrentHair() {
-    setActive(Ref<SceneObject>(entryAt(girlsHairCollection, 0)), true);
+    setActive(entryAt(girlsHairCollection, 0), true);
     if (SceneObject* body = entryAt(girls, posgirl))
         if (auto* motor = body->getComponent<Character>()) destroyAttached(motor->currentHair);
     currentGirlhair = 0;

@@ -108,6 +108,8 @@ private:
     struct Attachment;
 
     Character* currentMotor() const;
+    // The current gender's column of limitesItem.
+    std::size_t column() const;
     // The menu click, through the hub when there is one.
     void click();
     // The templates of the NPC cosmetics' child collection of that name.
@@ -118,6 +120,8 @@ private:
     void redress();
     void change(const Attachment& kind, int direction);
     void attach(const Attachment& kind, Character& motor);
+    // The sky follows the player and renders for the hub's game camera.
+    void followWithTheSky(engine::SceneObject& body);
     void putOnStage(engine::SceneObject* body, engine::Vec3 spot, engine::Quat rotation);
     void place(engine::SceneObject& body, engine::Vec3 position);
 };

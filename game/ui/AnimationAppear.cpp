@@ -49,6 +49,7 @@ void AnimationAppear::PlayAnimation() {
 void AnimationAppear::describe(engine::FieldWriter& out) const {
     out.text("animationType", typeName(animationType));
     out.text("ComponentType", componentName(ComponentType));
+    out.integer("easeType", static_cast<int>(easeType));
     out.number("timeAnimation", timeAnimation);
     out.number("delay", delay);
     out.vector("MoveFrom", MoveFrom);

@@ -14,7 +14,7 @@ using namespace engine;
 
 namespace {
 
-void expectNear(Vec3 actual, Vec3 expected) {
+void expectNearVector(Vec3 actual, Vec3 expected) {
     EXPECT_NEAR(actual.x, expected.x, 1e-5f);
     EXPECT_NEAR(actual.y, expected.y, 1e-5f);
     EXPECT_NEAR(actual.z, expected.z, 1e-5f);
@@ -42,11 +42,11 @@ TEST(ClipSamplingTest, positionsBlendOrHoldBetweenKeysAndClampOutsideThem) {
     KeyCursor stepCursor = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.time);
-        expectNear(sampleChannel(linear, c.time, linearCursor), c.linear);
-        expectNear(sampleChannel(step, c.time, stepCursor), c.step);
+        expectNearVector(sampleChannel(linear, c.time, linearCursor), c.linear);
+        expectNearVector(sampleChannel(step, c.time, stepCursor), c.step);
     }
     KeyCursor stale = 99;
-    expectNear(sampleChannel(linear, 1.0f, stale), {1, 0, 0});
+    expectNearVector(sampleChannel(linear, 1.0f, stale), {1, 0, 0});
 }
 
 TEST(ClipSamplingTest, rotationsSlerpOnTheShorterArcAndStayUnit) {
@@ -114,9 +114,9 @@ TEST(ClipSamplingTest, aBoundClipMovesItsBonesByIndexAndLeavesOutWhatItCannotPla
     const auto arm = static_cast<std::size_t>(skeleton.boneIndex("LeftUpperArm"));
     const auto chest = static_cast<std::size_t>(skeleton.boneIndex("Chest"));
     EXPECT_LT(Quat::angle(pose[arm].rotation, Quat::angleAxis(45.0f, Vec3::forward())), 0.01f);
-    expectNear(pose[arm].position, {-1, 0, 0});
+    expectNearVector(pose[arm].position, {-1, 0, 0});
     EXPECT_LT(Quat::angle(pose[chest].rotation, Quat::angleAxis(30.0f, Vec3::right())), 0.01f);
-    expectNear(pose[chest].position, {0, 1, 0});
+    expectNearVector(pose[chest].position, {0, 1, 0});
     EXPECT_TRUE(skeleton.animated(arm));
     EXPECT_TRUE(skeleton.animated(chest));
     EXPECT_FALSE(skeleton.animated(static_cast<std::size_t>(skeleton.boneIndex("Head"))));
@@ -143,8 +143,8 @@ TEST(ClipSamplingTest, theSkeletonListsParentsFirstAndFindsTheNearestBoneOfAName
     std::vector<Mat4> world;
     skeleton.worldMatrices(world);
     const auto hand = static_cast<std::size_t>(skeleton.boneIndex("LeftHand"));
-    expectNear(world[hand].multiplyPoint3x4(Vec3::zero()), skeleton.bone(hand)->position());
-    expectNear(world[hand].multiplyPoint3x4(Vec3::zero()), {8, 3, 0});
+    expectNearVector(world[hand].multiplyPoint3x4(Vec3::zero()), skeleton.bone(hand)->position());
+    expectNearVector(world[hand].multiplyPoint3x4(Vec3::zero()), {8, 3, 0});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "game/GameTestWorld.h"
 
 #include "engine/core/Ref.h"
+#include "engine/kits/SkySystem.h"
 #include "engine/physics/CharacterCapsule.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -298,6 +299,12 @@ TEST_F(CharacterSelectorTest, wingsStepForwardToTheBackViewAndBackToEntryZeroToT
 TEST_F(CharacterSelectorTest, playHandsTheCurrentBodyToTheGameAndTheStageTakesItBack) {
     auto& rig = tw->createObject("CameraRig").addComponent<Tovrel::Camera::CameraTest>();
     selector->cameratest = rig;
+    engine::Transform* parent = &rig.transform();
+    for (const char* part : {"Pivot", "SpringArm", "CollisionSocket", "Main Camera"})
+        parent = &tw->createObject(part, parent).transform();
+    auto& gameCamera = parent->object().addComponent<engine::Camera>();
+    hub->MainCameraGame = rig.object();
+    auto& sky = tw->createObject("Sky").addComponent<engine::SkySystem>();
     std::vector<bool> menu;
     selector->MenuGame = [&](bool active) { menu.push_back(active); };
     selector->SwitchCharacter(1);
@@ -308,10 +315,15 @@ TEST_F(CharacterSelectorTest, playHandsTheCurrentBodyToTheGameAndTheStageTakesIt
     EXPECT_EQ(hub->CurrentPlayer.get(), boy);
     EXPECT_EQ(hub->PlayerGener, CharacterGenere::Boy);
     EXPECT_EQ(rig.Player.get(), boy);
+    EXPECT_EQ(sky.followed().get(), boy);
+    EXPECT_EQ(sky.camera(), &gameCamera);
     EXPECT_EQ(menu, std::vector<bool>{true});
     EXPECT_TRUE(motor().enabled());
     EXPECT_FALSE(motor().isOnSelector);
     EXPECT_TRUE(boy->getComponent<game::CharacterControllerUser>()->enabled());
+    selector->EnableCharacter(false);
+    EXPECT_FALSE(boy->getComponent<game::CharacterControllerUser>()->enabled()) << "a conversation holds the player";
+    selector->EnableCharacter(true);
 
     SceneObject& house = tw->createObject("House door");
     house.transform().setPosition({20.0f, 0.5f, -4.0f});

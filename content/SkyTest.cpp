@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/kits/SkySystem.h"
 
+#include <iterator>
 #include <string>
 
 namespace content {
@@ -36,7 +37,7 @@ private:
 };
 
 // A street corner under a sky whose day lasts twelve seconds from 06:00: at
-// 60 frames a second noon is frame 180, dusk about 380, midnight 540; from
+// 60 frames a second noon is frame 180, dusk about 345, midnight 540; from
 // frame 720 it rains (noon at 900), from 1440 it snows (noon at 1620).
 void buildSkyTest(engine::World& world) {
     const engine::Color roof{0.62f, 0.22f, 0.18f};

@@ -469,7 +469,7 @@ const SurfaceProgram& SceneRenderer::useSurfaceProgram(const Item& item) {
     glUniform3f(program.groundAmbient, paint.groundAmbient.r, paint.groundAmbient.g, paint.groundAmbient.b);
     glUniform3f(program.eye, p.eye.x, p.eye.y, p.eye.z);
     glUniform3f(program.fogColor, paint.fog.r, paint.fog.g, paint.fog.b);
-    glUniform1f(program.fogDensity, paint.fogDensity);
+    glUniform1f(program.fogDensitySquared, paint.fogDensity * paint.fogDensity);
     glUniform1i(program.directionalCount, p.directionalCount);
     glUniform3fv(program.directionalDirection, kMaxDirectionalLights, p.directionalDirection.data());
     glUniform3fv(program.directionalColor, kMaxDirectionalLights, p.directionalColor.data());

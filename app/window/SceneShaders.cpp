@@ -84,7 +84,7 @@ uniform sampler2D uMainTex;
 uniform float uCutoff;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
-uniform float uFogDensity;
+uniform float uFogDensitySquared;
 #if LOCAL_LIGHTS > 0
 uniform vec4 uLocalPosition[LOCAL_LIGHTS];
 uniform vec4 uLocalDirection[LOCAL_LIGHTS];
@@ -140,8 +140,9 @@ void main() {
         light += uLocalColor[i] * max(dot(n, toLight), 0.0) * reach;
     }
 #endif
-    float fogDepth = length(vWorldPosition - uEye) * uFogDensity;
-    fragColor = vec4(mix(uFogColor, surface.rgb * light, exp(-fogDepth * fogDepth)), surface.a);
+    // Squared-exponential fog needs the squared distance only: no root per pixel.
+    vec3 fromEye = vWorldPosition - uEye;
+    fragColor = vec4(mix(uFogColor, surface.rgb * light, exp(-dot(fromEye, fromEye) * uFogDensitySquared)), surface.a);
 }
 )";
 
@@ -281,7 +282,7 @@ SurfaceProgram::SurfaceProgram(const SceneProgramKind& kind) {
     groundAmbient = glGetUniformLocation(id, "uGroundAmbient");
     eye = glGetUniformLocation(id, "uEye");
     fogColor = glGetUniformLocation(id, "uFogColor");
-    fogDensity = glGetUniformLocation(id, "uFogDensity");
+    fogDensitySquared = glGetUniformLocation(id, "uFogDensitySquared");
     directionalCount = glGetUniformLocation(id, "uDirectionalCount");
     directionalDirection = glGetUniformLocation(id, "uDirectionalDirection");
     directionalColor = glGetUniformLocation(id, "uDirectionalColor");

@@ -34,7 +34,7 @@ struct SurfaceProgram {
     GLint groundAmbient = -1;
     GLint eye = -1;
     GLint fogColor = -1;
-    GLint fogDensity = -1;
+    GLint fogDensitySquared = -1;
     GLint directionalCount = -1;
     GLint directionalDirection = -1;
     GLint directionalColor = -1;

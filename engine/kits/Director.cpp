@@ -117,12 +117,15 @@ void Director::moveTo(float time) {
     const bool ending = time >= timeline.duration;
     if (ending) time = timeline.duration;
     m_time = time;
+    const int run = m_run;
     for (const ActivationTrack& track : timeline.activations) applyActivation(track, time);
     for (const TransformTrack& track : timeline.transforms) applyTransform(track, time);
     if (const int cut = cutAt(timeline.cameraCuts, time); cut >= 0 && cut != m_cut) {
         m_cut = cut;
         showCut(timeline.cameraCuts, cut);
     }
+    // Showing or hiding objects may have stopped or restarted the director.
+    if (m_run != run) return;
     if (!fireCues(m_firedUpTo, time)) return;
     m_firedUpTo = time;
     if (!ending) return;
@@ -134,10 +137,11 @@ void Director::moveTo(float time) {
 bool Director::fireCues(float after, float upTo) {
     const auto due = [&](float t) { return t > after && t <= upTo; };
     std::vector<DueCue> cues;
+    // Copies: a cue may change the timeline it came from.
     for (const AnimationCue& cue : timeline.animations)
-        if (due(cue.time)) cues.push_back({cue.time, [&cue] { playAnimation(cue); }});
+        if (due(cue.time)) cues.push_back({cue.time, [cue] { playAnimation(cue); }});
     for (const SoundCue& cue : timeline.sounds)
-        if (due(cue.time)) cues.push_back({cue.time, [&cue] { playSound(cue); }});
+        if (due(cue.time)) cues.push_back({cue.time, [cue] { playSound(cue); }});
     for (const Signal& signal : timeline.signals)
         if (due(signal.time) && signal.call) cues.push_back({signal.time, signal.call});
     std::stable_sort(cues.begin(), cues.end(), [](const DueCue& a, const DueCue& b) { return a.time < b.time; });

@@ -1,6 +1,7 @@
 #include "engine/kits/SkyLook.h"
 
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 namespace engine {

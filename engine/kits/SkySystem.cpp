@@ -157,7 +157,7 @@ void SkySystem::refreshInstances() {
 
 float SkySystem::sunElevationDegrees() const {
     const Vec3 toSun = directionToSun(m_secondsOfDay / 3600.0, m_dayOfYear, latitude);
-    return std::asin(std::clamp(toSun.y, -1.0f, 1.0f)) * 180.0f / 3.14159265f;
+    return std::asin(std::clamp(toSun.y, -1.0f, 1.0f)) * math::kRad2Deg;
 }
 
 Vec3 SkySystem::sunDirection() const { return -directionToSun(m_secondsOfDay / 3600.0, m_dayOfYear, latitude); }
@@ -177,6 +177,7 @@ float SkySystem::fogDensity() const {
 }
 
 void SkySystem::onCreate() {
+    m_hoursToWeatherChange = weatherChangeHours;
     refreshInstances();
     if (m_sunLight) return;
     SceneObject& sun = world().createObject(kSunLightName, &transform());
@@ -194,9 +195,12 @@ void SkySystem::onDisable() {
 
 void SkySystem::onFrame() {
     const float delta = world().time().delta;
-    if (timeProgress) {
-        const float minutes = std::max(dayLengthMinutes, kShortestDayMinutes);
-        if (dayLengthMinutes > 0.0f) advanceClock(delta * kSecondsPerDay / (minutes * 60.0));
+    if (timeProgress && dayLengthMinutes > 0.0f) {
+        // To the millisecond, so that a length such as 1/60 minute (not exact
+        // as a float) moves the clock by whole seconds.
+        const double minutes = std::max(dayLengthMinutes, kShortestDayMinutes);
+        const double daySeconds = std::round(minutes * 60000.0) / 1000.0;
+        advanceClock(delta * kSecondsPerDay / daySeconds);
     }
     advanceWeather(delta);
 }

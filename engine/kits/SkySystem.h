@@ -21,8 +21,8 @@ enum class WeatherPreset { Clear = 0, PartlyCloudy = 1, Cloudy = 2, Rain = 3, Sn
 // and moon it puts in the sky, the weather and the colours the renderer
 // paints with. It lives on a sky object and drives the directional light on
 // that object's child named "Directional Light", making one when there is
-// none. The sky object stays on the followed object, so rain and snow fall
-// around it.
+// none. The sky object stays on the followed object (else on its camera's),
+// so rain and snow fall around it.
 //
 // Days are counted from 0: 1 January is day 0, 31 December day 364 (365 in a
 // leap year). The clock runs on scaled time while timeProgress is on;
@@ -35,17 +35,22 @@ public:
 
     // The clock runs (time of day advances) while on.
     bool timeProgress = true;
-    // Real minutes of scaled time a whole day takes; 0 or less holds the clock.
+    // Minutes of scaled time a whole day takes, at least one second (1/60);
+    // 0 or less holds the clock.
     float dayLengthMinutes = 24.0f;
-    // The weather changes by itself every few game hours while on.
+    // While on, every weatherChangeHours of the clock a preset is drawn at
+    // random (snow in place of rain in winter) and blended to over ten
+    // seconds; changeWeatherInstantly starts the interval again.
     bool weatherUpdate = false;
     float weatherChangeHours = 3.0f;
-    // Global amount of rain and snow particles, 0..1 (the weather-effects setting).
+    // Global amount of rain and snow particles, 0..1 (the weather-effects
+    // setting); drawing clamps it to that range.
     float particleEmission = 1.0f;
     // Where on Earth the sun is seen from, in degrees north.
     float latitude = 20.0f;
 
-    // The enabled sky of an active object in `world`, else null.
+    // The enabled sky of an active object in `world` (the newest enabled when
+    // there are several), else null.
     static SkySystem* find(World& world);
 
     // Hours 0..23, minutes and seconds 0..59; 24:00:00 is midnight (00:00:00

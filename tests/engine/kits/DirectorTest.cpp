@@ -1,5 +1,7 @@
 #include "engine/kits/Director.h"
 #include "engine/anim/AnimationController.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "support/TestWorld.h"
@@ -8,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,8 +39,6 @@ protected:
     Director* director = nullptr;
     std::vector<std::string> fired;
 };
-
-} // namespace
 
 TEST_F(DirectorTest, aTransformTrackHitsItsKeysAndEasesBetweenThem) {
     SceneObject& actor = world->createObject("Actor");
@@ -156,6 +158,18 @@ TEST_F(DirectorTest, aSignalThatDisablesTheDirectorEndsThePlayWithoutTheEndEvent
     EXPECT_TRUE(fired.empty());
 }
 
+TEST_F(DirectorTest, hidingItsOwnObjectStopsTheDirectorBeforeItsCues) {
+    director->timeline.duration = 2.0f;
+    director->timeline.activations.push_back({director->object(), 0.0f, 1.0f});
+    signal(1.0f, "after hiding");
+    director->play();
+    world.step(8);
+    EXPECT_FALSE(director->object().activeSelf());
+    EXPECT_FALSE(director->isPlaying());
+    EXPECT_FLOAT_EQ(director->time(), 1.0f);
+    EXPECT_TRUE(fired.empty());
+}
+
 TEST_F(DirectorTest, aThrowingSignalIsLoggedAndTheRestStillFire) {
     director->timeline.duration = 0.5f;
     director->timeline.signals.push_back({0.25f, [] { throw std::runtime_error("broken cue"); }});
@@ -189,15 +203,22 @@ TEST_F(DirectorTest, cameraCutsHandTheViewFromCameraToCamera) {
 
 TEST_F(DirectorTest, animationAndSoundCuesFireAtTheirTime) {
     auto& controller = world->createObject("Class").addComponent<AnimationController>();
+    auto& speaker = world->createObject("Speaker").addComponent<AudioSource>();
+    auto scream = std::make_shared<AudioClip>();
+    scream->name = "scream";
+    scream->length = 3.0f;
     int sounds = 0;
     director->timeline.duration = 2.0f;
     director->timeline.animations.push_back({1.0f, controller, "Class0", ""});
-    director->timeline.sounds.push_back({0.5f, nullptr, nullptr, [&sounds] { ++sounds; }});
+    director->timeline.sounds.push_back({0.5f, speaker, scream, [&sounds] { ++sounds; }});
     director->play();
     world.step();
     EXPECT_EQ(sounds, 0);
+    EXPECT_FALSE(speaker.isPlaying());
     world.step();
     EXPECT_EQ(sounds, 1);
+    EXPECT_TRUE(speaker.isPlaying());
+    EXPECT_EQ(speaker.clip, scream);
     EXPECT_FALSE(world.log().contains("'Class0'"));
     world.step(2);
     // The controller has no graph, so the trigger it was given is reported.
@@ -206,4 +227,5 @@ TEST_F(DirectorTest, animationAndSoundCuesFireAtTheirTime) {
     EXPECT_EQ(sounds, 1);
 }
 
+} // namespace
 } // namespace veradell::test

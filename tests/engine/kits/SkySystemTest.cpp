@@ -38,8 +38,6 @@ protected:
     SkySystem* sky = nullptr;
 };
 
-} // namespace
-
 TEST_F(SkySystemTest, setTimeTakesTheDayAndMidnightAsTwentyFourAndRejectsTheRest) {
     const struct {
         int h, m, s;
@@ -78,6 +76,23 @@ TEST_F(SkySystemTest, theClockRunsOnScaledTimeOnlyWhileTimeProgressIsOn) {
     Time::setTimeScale(0.5f);
     world.step(2);
     EXPECT_EQ(clock(), "12:30:0");
+}
+
+TEST_F(SkySystemTest, aDayTakesAtLeastASecondAndNoDayLengthHoldsTheClock) {
+    const struct {
+        float minutes;
+        const char* after;
+    } cases[] = {{1.0f / 60.0f, "12:0:0"},
+                 {1.0f / 120.0f, "12:0:0"},
+                 {1.0f / 30.0f, "9:0:0"},
+                 {0.0f, "6:0:0"},
+                 {-1.0f, "6:0:0"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(sky->setTime(6, 0, 0));
+        sky->dayLengthMinutes = c.minutes;
+        world.step();
+        EXPECT_EQ(clock(), c.after) << c.minutes;
+    }
 }
 
 TEST_F(SkySystemTest, passingMidnightMovesTheDayAndAfterTheYearsLastDayTheYear) {
@@ -292,4 +307,5 @@ TEST_F(SkySystemTest, theSkyStaysOnTheFollowedObject) {
     EXPECT_TRUE(near(sky->transform().position(), {-2, 0, 8}));
 }
 
+} // namespace
 } // namespace veradell::test

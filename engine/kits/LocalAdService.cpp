@@ -170,7 +170,8 @@ void LocalAdService::advanceScreen(float delta) {
 void LocalAdService::present(std::shared_ptr<FullScreenAd> advert, AdState& state,
                              std::function<void(AdReward)> onReward) {
     if (state.shown || state.destroyed || m_screen) {
-        const std::string why = m_screen ? "Another advert is on screen." : "The advert cannot be shown again.";
+        const std::string why =
+            m_screen ? "Another advert is on screen." : "The advert was shown or destroyed already.";
         postEvent(advert, [why](const AdEvents& events) {
             if (events.fullScreenFailed) events.fullScreenFailed(AdError{why});
         });

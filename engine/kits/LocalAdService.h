@@ -54,7 +54,6 @@ public:
     void closeAdvert();
     // Adverts loaded and not yet released by destroy().
     int liveAdverts() const { return m_liveAdverts; }
-    int pendingLoads() const { return static_cast<int>(m_loads.size()); }
 
 private:
     template <class Kind>

@@ -9,10 +9,6 @@
 #include <optional>
 #include <string>
 
-namespace engine {
-class AdService;
-}
-
 namespace veradell::game {
 
 // The game's one way to the advertising service: it keeps at most one loaded

@@ -92,7 +92,7 @@ void GameState::adoptSceneReferences(const GameState& newer) {
     adopt(mainGame, newer.mainGame, dying);
     adopt(asMain, newer.asMain, dying);
     adopt(Waypointer, newer.Waypointer, dying);
-    // A later scene's wrapper destroys itself once created, maybe after this.
+    // The surviving advert wrapper stays; a later scene's copy may not have destroyed itself yet.
     if (AdvertWrapper::instance)
         ads = AdvertWrapper::instance;
     else

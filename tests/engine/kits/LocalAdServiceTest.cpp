@@ -128,9 +128,10 @@ TEST_F(LocalAdServiceTest, closingThePanelEarlyEarnsNothingAndGivesTheFocusBack)
     SceneObject& close = ads.panel()->transform().find("Close")->object();
     EXPECT_EQ(world->system<UiSystem>().focus().currentSelection(), &close);
 
+    EXPECT_TRUE(world->system<UiSystem>().click(ads.panel()->transform().find("Background")->object()));
     EXPECT_TRUE(world->system<UiSystem>().click(close));
     world.step(8);
-    EXPECT_EQ(events, (std::vector<std::string>{"opened", "impression", "paid 1000 USD", "closed"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"opened", "impression", "paid 1000 USD", "clicked", "closed"}));
     EXPECT_EQ(world->find("Advert"), nullptr);
     EXPECT_EQ(world->system<UiSystem>().focus().currentSelection(), &before);
     EXPECT_EQ(ads.liveAdverts(), 1);
@@ -159,9 +160,9 @@ TEST_F(LocalAdServiceTest, anAdvertThatCannotBeShownReportsWhyAndShowsNothing) {
     world.step(4);
     first->show(rewardRecorder());
     world.step(4);
-    EXPECT_EQ(events,
-              (std::vector<std::string>{"opened", "impression", "paid 1000 USD", "failed Another advert is on screen.",
-                                        "reward unlock", "closed", "failed The advert cannot be shown again."}));
+    EXPECT_EQ(events, (std::vector<std::string>{"opened", "impression", "paid 1000 USD",
+                                                "failed Another advert is on screen.", "reward unlock", "closed",
+                                                "failed The advert was shown or destroyed already."}));
     EXPECT_EQ(ads.panel(), nullptr);
     EXPECT_TRUE(second->canShowAd());
 }

@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void expectNearVector(Vec3 expected, Vec3 actual) {
+void expectNear(Vec3 expected, Vec3 actual) {
     EXPECT_NEAR(expected.x, actual.x, 1e-5f);
     EXPECT_NEAR(expected.y, actual.y, 1e-5f);
     EXPECT_NEAR(expected.z, actual.z, 1e-5f);
@@ -85,7 +85,7 @@ TEST_F(ModelFiles, skinnedStripKeepsNodesSkinAndWeights) {
     EXPECT_EQ(-1, nodeNamed(*model, "Hips").parent);
     EXPECT_EQ(0, nodeNamed(*model, "Spine").parent);
     // glTF's x is mirrored: the spine's offset to the right becomes one to the left, its turn reverses.
-    expectNearVector({-0.2f, 1.0f, 0.0f}, nodeNamed(*model, "Spine").position);
+    expectNear({-0.2f, 1.0f, 0.0f}, nodeNamed(*model, "Spine").position);
     EXPECT_EQ(Quat::angleAxis(30.0f, -Vec3::forward()), nodeNamed(*model, "Spine").rotation);
 
     ASSERT_EQ(1u, model->skins.size());
@@ -113,10 +113,10 @@ TEST_F(ModelFiles, mirroringKeepsTheFrontTheRightAndOutwardFaces) {
     const auto model = loadModelFile(save(strip.file));
 
     const ModelNode& loaded = nodeNamed(*model, "RightHand");
-    expectNearVector({0.3f, 1.0f, 0.1f}, loaded.position);
-    expectNearVector(-Vec3::right(), loaded.rotation * Vec3::forward());
+    expectNear({0.3f, 1.0f, 0.1f}, loaded.position);
+    expectNear(-Vec3::right(), loaded.rotation * Vec3::forward());
     const Mesh& mesh = *model->meshes[0].primitives[0].mesh;
-    expectNearVector(Vec3::forward(), mesh.normals()[0]);
+    expectNear(Vec3::forward(), mesh.normals()[0]);
     // The engine's own shapes say which winding is a front.
     const auto box = Mesh::primitive("box");
     const bool frontSign = windingAgainstNormal(*box, 0) > 0.0f;
@@ -137,8 +137,8 @@ TEST_F(ModelFiles, matrixAndSeparatePosesLoadAlike) {
 
     const ModelNode& parts = nodeNamed(*model, "ByParts");
     const ModelNode& matrix = nodeNamed(*model, "ByMatrix");
-    expectNearVector(parts.position, matrix.position);
-    expectNearVector(parts.scale, matrix.scale);
+    expectNear(parts.position, matrix.position);
+    expectNear(parts.scale, matrix.scale);
     EXPECT_NEAR(0.0f, Quat::angle(parts.rotation, matrix.rotation), 1e-2f);
 }
 
@@ -156,12 +156,12 @@ TEST_F(ModelFiles, animationBecomesTracksByBoneName) {
 
     EXPECT_EQ(Interpolation::Step, hips.position.interpolation);
     EXPECT_EQ((std::vector<float>{0.0f, 0.5f}), hips.position.times);
-    expectNearVector({-1.0f, 0.0f, 0.0f}, hips.position.values[1]);
+    expectNear({-1.0f, 0.0f, 0.0f}, hips.position.values[1]);
     // Cubic spline keys keep their values, between the tangents.
     EXPECT_EQ(Interpolation::Linear, hips.scale.interpolation);
     ASSERT_EQ(2u, hips.scale.values.size());
-    expectNearVector({1.0f, 1.0f, 1.0f}, hips.scale.values[0]);
-    expectNearVector({2.0f, 2.0f, 2.0f}, hips.scale.values[1]);
+    expectNear({1.0f, 1.0f, 1.0f}, hips.scale.values[0]);
+    expectNear({2.0f, 2.0f, 2.0f}, hips.scale.values[1]);
     EXPECT_TRUE(hips.rotation.empty());
 
     EXPECT_EQ(Interpolation::Linear, spine.rotation.interpolation);

@@ -90,6 +90,10 @@ void MenuGame::onStart() {
     engine::Controllers::setTouchControlsEnabled(false);
     if (sliders.size() > 0 && sliders[0]) sliders[0]->setMaxValue(2.0f);
     try {
+        engine::Ref<MenuGame> menu(this);
+        adverts().onLoadFailed = [menu](const std::string& message) {
+            if (menu) menu->showAdsError(message);
+        };
         adverts().LoadInterstitialAd();
         adverts().LoadRewardAd();
         startRoutine(CheckAds());

@@ -222,6 +222,16 @@ TEST_F(RewardedAdvertTest, withoutALoadedAdvertThePressDoesNothing) {
     EXPECT_EQ(service().panel(), nullptr);
 }
 
+TEST_F(RewardedAdvertTest, aFailedLoadShowsItsErrorAndTheMenuGoesOn) {
+    engine::SceneObject& status = tw->createObject("TestAds");
+    menu->TestAds = status.addComponent<engine::Text>();
+    service().failNextLoads(1, "No fill.");
+    tw.stepSeconds(1.5f);
+    EXPECT_EQ(menu->TestAds->text, "Error:No fill.");
+    EXPECT_EQ(menu->currentpanel, 0);
+    EXPECT_TRUE(tw.log().contains("failed to load an ad with error : No fill."));
+}
+
 TEST_F(RewardedAdvertTest, anAdvertClosedEarlyUnlocksNothing) {
     tw.stepSeconds(1.5f);
     ASSERT_TRUE(menu->isAdsLoad);

@@ -17,15 +17,10 @@
 namespace veradell::game {
 namespace {
 
+using settings::setSunResolution;
+using settings::setSunShadows;
+
 constexpr int kFrameRate = 60;
-
-void setSunResolution(engine::ShadowResolution resolution) {
-    if (engine::Light* sun = settings::sunLight(engine::World::current())) sun->shadowResolution = resolution;
-}
-
-void setSunShadows(engine::LightShadows shadows) {
-    if (engine::Light* sun = settings::sunLight(engine::World::current())) sun->shadows = shadows;
-}
 
 void applyQuality(int level) {
     using engine::QualitySettings;

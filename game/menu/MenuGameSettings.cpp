@@ -22,6 +22,9 @@
 namespace veradell::game {
 namespace {
 
+using settings::setSunResolution;
+using settings::setSunShadows;
+
 // The camera turns this many degrees a frame at full deflection per step of
 // the sensitivity slider: the default 5 turns as the camera always has.
 constexpr float kTurnPerSensitivityStep = 0.2f;
@@ -35,14 +38,6 @@ T* at(const std::vector<engine::Ref<T>>& list, std::size_t index) {
 
 void setSlider(engine::Slider* slider, float value) {
     if (slider) slider->setValueWithoutNotify(value);
-}
-
-void setSunShadows(engine::LightShadows shadows) {
-    if (engine::Light* sun = settings::sunLight(engine::World::current())) sun->shadows = shadows;
-}
-
-void setSunResolution(engine::ShadowResolution resolution) {
-    if (engine::Light* sun = settings::sunLight(engine::World::current())) sun->shadowResolution = resolution;
 }
 
 // One row of the quality table: the preset first, then what the row changes in it.

@@ -61,4 +61,12 @@ engine::Light* sunLight(engine::World& world) {
     return sun ? sun->getComponent<engine::Light>() : nullptr;
 }
 
+void setSunShadows(engine::LightShadows shadows) {
+    if (engine::Light* sun = sunLight(engine::World::current())) sun->shadows = shadows;
+}
+
+void setSunResolution(engine::ShadowResolution resolution) {
+    if (engine::Light* sun = sunLight(engine::World::current())) sun->shadowResolution = resolution;
+}
+
 } // namespace veradell::game::settings

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/Light.h"
 #include "engine/render/Screen.h"
 
 #include <string>
@@ -40,5 +41,8 @@ std::string percent(float value);
 
 // The sun: the sky system's light, else the scene's "Directional Light"; may be null.
 engine::Light* sunLight(engine::World& world);
+// The current world's sun casts these shadows, at this resolution; without a sun, nothing.
+void setSunShadows(engine::LightShadows shadows);
+void setSunResolution(engine::ShadowResolution resolution);
 
 } // namespace veradell::game::settings

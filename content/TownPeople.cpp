@@ -145,7 +145,7 @@ void buildCosmetics(engine::World& world) {
 
 } // namespace
 
-veradell::game::NPCManagerv2& addNpcSpawner(engine::World& world, std::string_view rosterFile) {
+veradell::game::NPCManagerv2& addNpcSpawner(engine::World& world, std::string_view rosterFile, SceneObject& root) {
     buildCosmetics(world);
     const auto graph = npcGraph();
     auto roster = std::make_shared<veradell::game::NPCConfiguration>(veradell::game::loadNPCConfiguration(rosterFile));
@@ -155,10 +155,10 @@ veradell::game::NPCManagerv2& addNpcSpawner(engine::World& world, std::string_vi
     SceneObject& spawner = world.createObject("NPCManager");
     auto& manager = spawner.addComponent<veradell::game::NPCManagerv2>();
     manager.nPCConfiguration = roster;
-    manager.objectCollections = world.createObject("NPC");
+    manager.objectCollections = root;
     return manager;
 }
 
-void addTownPeople(engine::World& world) { addNpcSpawner(world, "npcs/town.json"); }
+void addTownPeople(engine::World& world, SceneObject& root) { addNpcSpawner(world, "npcs/town.json", root); }
 
 } // namespace content

@@ -18,6 +18,7 @@ void registerScenes(engine::World& world) {
     defineRenderCrowd(world);
     defineCreator(world);
     defineSkyTest(world);
+    defineNpcYard(world);
 }
 
 std::string startScene() { return kLogoScene; }

@@ -19,6 +19,7 @@
 #include "game/input/CharacterControllerUser.h"
 #include "game/input/UISystemSelector.h"
 #include "game/interaction/PlayerUserActions.h"
+#include "game/npc/CosmeticsNPC.h"
 #include "game/ui/AnimationAppear.h"
 #include "game/ui/SelectorEntryLabel.h"
 
@@ -172,6 +173,7 @@ void outfitTemplate(engine::World& world, SceneObject& collection, const std::st
 void buildCollections(engine::World& world, SceneObject& playerRoot, CharacterSelector& selector) {
     SceneObject& cosmetics = world.createObject("ObjectsCollections", &playerRoot.transform());
     cosmetics.setActive(false);
+    cosmetics.addComponent<veradell::game::CosmeticsNPC>();
     SceneObject& hairs = world.createObject("HairsCollection", &cosmetics.transform());
     for (const Color colour : {kHairBrown, kHairBlack})
         for (const char* style : kHairStyles) {

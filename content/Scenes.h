@@ -21,6 +21,8 @@ inline const std::string kRenderCrowdScene = "RenderCrowd";
 inline const std::string kCreatorScene = "Creator";
 // A street corner whose sky runs a day in twelve seconds: clear, then rain, then snow.
 inline const std::string kSkyTestScene = "SkyTest";
+// The player with five townspeople standing close by.
+inline const std::string kNpcYardScene = "NpcYard";
 
 // Each defines its scene in the world.
 void defineIntroTovrel(engine::World& world);
@@ -30,5 +32,6 @@ void defineConfiguration(engine::World& world);
 void defineRenderCrowd(engine::World& world);
 void defineCreator(engine::World& world);
 void defineSkyTest(engine::World& world);
+void defineNpcYard(engine::World& world);
 
 } // namespace content

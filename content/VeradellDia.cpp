@@ -7,6 +7,7 @@
 #include "content/Scenes.h"
 #include "content/TownDoors.h"
 #include "content/TownItems.h"
+#include "content/TownPeople.h"
 #include "content/UiParts.h"
 #include "content/WaterKit.h"
 
@@ -129,6 +130,7 @@ void buildVeradellDia(engine::World& world) {
 
     engine::SceneObject& canvas = ui::canvas(world, "Canvas");
     veradell::game::MenuGame& menu = addMainMenu(world, {hub, rig, trees});
+    addTownPeople(world, *menu.NPC);
     // Every body of the creator may become the player.
     const std::vector<engine::SceneObject*> bodies = playerBodies(*world.findPath("/Creator"));
     addInteractionProbe(world, bodies);

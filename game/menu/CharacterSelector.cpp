@@ -16,6 +16,7 @@
 #include "game/core/GlobalsKeys.h"
 #include "game/fx/Equipmentizer.h"
 #include "game/input/CharacterControllerUser.h"
+#include "game/npc/CosmeticsNPC.h"
 
 #include <algorithm>
 #include <string_view>
@@ -160,6 +161,8 @@ void CharacterSelector::onStart() {
 
 std::vector<Ref<SceneObject>> CharacterSelector::cosmetics(std::string_view collection) const {
     if (!CosmeticsNPC) return {};
+    if (auto* catalogue = CosmeticsNPC->getComponent<::veradell::game::CosmeticsNPC>())
+        return catalogue->FillArray(collection);
     SceneObject* found = findNamed(CosmeticsNPC->transform(), collection);
     return found ? childrenOf(Ref<SceneObject>(*found)) : std::vector<Ref<SceneObject>>{};
 }

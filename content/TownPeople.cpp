@@ -1,0 +1,164 @@
+#include "content/TownPeople.h"
+
+#include "content/People.h"
+#include "content/PlayerKit.h"
+#include "engine/anim/AnimationController.h"
+#include "engine/anim/HumanBone.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterCapsule.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "game/fx/Equipmentizer.h"
+#include "game/npc/CosmeticsNPC.h"
+#include "game/npc/NPCManagerv2.h"
+#include "game/npc/NPCVisibility.h"
+#include "game/npc/NPCcontroller.h"
+#include "game/npc/NPCnav.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace content {
+namespace {
+
+using engine::Color;
+using engine::SceneObject;
+using veradell::game::NPCcontroller;
+
+constexpr float kFade = 0.2f;
+constexpr float kNoticeRadius = 1.5f; // the talk trigger round the NPC
+
+std::string modelFile(const std::string& name) { return "models/" + name + ".glb"; }
+
+std::shared_ptr<const engine::AnimatorGraph> npcGraph() {
+    using engine::ConditionMode;
+    engine::AnimatorGraphBuilder graph("NPC");
+    graph.floatParameter("HorizontalSpeed");
+    graph.boolParameter("Dancing");
+    graph.boolParameter("Grab_sing");
+    graph.triggerParameter("Dances");
+    graph.triggerParameter(NPCcontroller::AnimatorString_Kiss);
+    clipState(graph, "Idle", "Idle", 3.0f).loop();
+    clipState(graph, "Walk", "Walk", 1.0f).loop();
+    clipState(graph, "Dance", "DanceSway", 2.0f).loop();
+    graph.transition("Idle", "Walk").when("HorizontalSpeed", ConditionMode::Greater, 0.1f).duration(kFade);
+    graph.transition("Walk", "Idle").when("HorizontalSpeed", ConditionMode::Less, 0.1f).duration(kFade);
+    for (const char* still : {"Idle", "Walk"})
+        graph.transition(still, "Dance").when("Dancing", ConditionMode::If).duration(kFade);
+    graph.transition("Dance", "Idle").when("Dancing", ConditionMode::IfNot).duration(kFade);
+    return graph.build();
+}
+
+SceneObject& anchor(engine::World& world, SceneObject* model, SceneObject& root, engine::HumanBone bone,
+                    const char* name) {
+    engine::Transform* parent = model ? findBelow(model->transform(), engine::humanBoneName(bone)) : nullptr;
+    return world.createObject(name, parent ? parent : &root.transform());
+}
+
+// A standing NPC: capsule, talk trigger, navigation, animation and its own
+// hair, built as a template that the spawner copies.
+SceneObject& buildTemplate(engine::World& world, const char* name, bool isGirl,
+                           const std::shared_ptr<const engine::AnimatorGraph>& graph) {
+    SceneObject& root = world.createTemplate(name);
+    root.setTag("NPC");
+    auto& capsule = root.addComponent<engine::CharacterCapsule>();
+    capsule.radius = 0.3f;
+    capsule.height = 1.8f;
+    capsule.center = {0.0f, 0.9f, 0.0f};
+    auto& notice = root.addComponent<engine::CapsuleCollider>();
+    notice.isTrigger = true;
+    notice.radius = kNoticeRadius;
+    notice.height = 2.0f;
+    notice.center = {0.0f, 1.0f, 0.0f};
+    auto& agent = root.addComponent<engine::NavAgent>();
+    agent.radius = 0.3f;
+    agent.height = 1.8f;
+    agent.speed = 0.4f;
+    root.addComponent<engine::AnimationController>().graph = graph;
+    root.addComponent<veradell::game::NPCnav>();
+
+    auto& npc = root.addComponent<NPCcontroller>();
+    npc.mode = NPCcontroller::NPCmode::Stand;
+    npc.nPCGenere = isGirl ? veradell::game::CharacterGenere::Girl : veradell::game::CharacterGenere::Boy;
+    SceneObject* model = buildModel(modelFile(isGirl ? "girl" : "boy"), root.transform());
+    if (!model) {
+        SceneObject& shape = world.createObject("Body", &root.transform());
+        shape.transform().setLocalPosition({0.0f, 0.9f, 0.0f});
+        shape.transform().setLocalScale({0.6f, 0.9f, 0.6f});
+        paint(shape, "capsule", isGirl ? Color(0.9f, 0.5f, 0.65f) : Color(0.2f, 0.4f, 0.8f));
+    }
+    if (model)
+        if (auto* body = model->getComponentInChildren<engine::SkinnedMeshRenderer>(true))
+            body->object().addComponent<veradell::game::NPCVisibility>().controller = npc;
+    npc.HeadBase = anchor(world, model, root, engine::HumanBone::Head, "HeadBase");
+    npc.HatBase = anchor(world, model, root, engine::HumanBone::Head, "HatBase");
+    npc.RightHand = anchor(world, model, root, engine::HumanBone::RightHand, "RightHandItem");
+    if (model) {
+        const std::size_t before = root.transform().childCount();
+        wear(root, *model, modelFile(isGirl ? "hair_ponytail" : "hair_short"));
+        if (root.transform().childCount() > before) npc.PrimaryHair = root.transform().child(before)->object();
+    }
+    return root;
+}
+
+// One template of the catalogue: an outfit under an inactive object, bound
+// to whichever NPC wears a copy.
+void outfitTemplate(engine::World& world, SceneObject& collection, const std::string& file, const char* material,
+                    Color colour) {
+    SceneObject& entry = world.createObject(file, &collection.transform());
+    entry.setActive(false);
+    SceneObject* model = buildModel(modelFile(file), entry.transform());
+    if (!model) return;
+    for (auto* renderer : model->getComponentsInChildren<engine::SkinnedMeshRenderer>(true)) {
+        for (std::size_t i = 0; i < renderer->sharedMaterials().size(); ++i) {
+            const auto& shared = renderer->sharedMaterials()[i];
+            if (shared && shared->name == material) renderer->materials()[i]->setColor(colour);
+        }
+        renderer->object().addComponent<veradell::game::Equipmentizer>();
+    }
+}
+
+void buildCosmetics(engine::World& world) {
+    SceneObject& cosmetics = world.createObject("ObjectsCollections");
+    const Color brown{0.3f, 0.18f, 0.1f};
+    const Color black{0.08f, 0.07f, 0.07f};
+    SceneObject& girls = world.createObject("HairsCollection", &cosmetics.transform());
+    for (const Color colour : {brown, black})
+        for (const char* style : {"hair_short", "hair_ponytail", "hair_long", "hair_bun", "hair_spiky"})
+            outfitTemplate(world, girls, style, "Hair", colour);
+    SceneObject& hats = world.createObject("HatsCollection", &cosmetics.transform());
+    world.createObject("hat_none", &hats.transform()).setActive(false);
+    const Color blue{0.15f, 0.3f, 0.7f};
+    const Color straw{0.85f, 0.72f, 0.4f};
+    outfitTemplate(world, hats, "hat_cap", "Hat", blue);
+    outfitTemplate(world, hats, "hat_beanie", "Hat", Color(0.7f, 0.15f, 0.2f));
+    outfitTemplate(world, hats, "hat_sombrero", "Hat", straw);
+    SceneObject& backs = world.createObject("WingsMochilas", &cosmetics.transform());
+    outfitTemplate(world, backs, "backpack_school", "Backpack", blue);
+    SceneObject& boys = world.createObject("HairsCollectionBoy", &cosmetics.transform());
+    for (const Color colour : {black, brown})
+        for (const char* style : {"hair_short", "hair_spiky"}) outfitTemplate(world, boys, style, "Hair", colour);
+    cosmetics.addComponent<veradell::game::CosmeticsNPC>();
+}
+
+} // namespace
+
+veradell::game::NPCManagerv2& addNpcSpawner(engine::World& world, std::string_view rosterFile, SceneObject& root) {
+    buildCosmetics(world);
+    const auto graph = npcGraph();
+    auto roster = std::make_shared<veradell::game::NPCConfiguration>(veradell::game::loadNPCConfiguration(rosterFile));
+    roster->girl = buildTemplate(world, "NPCGirl", true, graph);
+    roster->boy = buildTemplate(world, "NPCBoy", false, graph);
+
+    SceneObject& spawner = world.createObject("NPCManager");
+    auto& manager = spawner.addComponent<veradell::game::NPCManagerv2>();
+    manager.nPCConfiguration = roster;
+    manager.objectCollections = root;
+    return manager;
+}
+
+void addTownPeople(engine::World& world, SceneObject& root) { addNpcSpawner(world, "npcs/town.json", root); }
+
+} // namespace content

@@ -1,0 +1,113 @@
+#include "game/npc/NPCManagerv2.h"
+
+#include "engine/core/FieldWriter.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "game/npc/NPCcontroller.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace veradell::game {
+namespace {
+
+// A record's rotation as a spawn takes it: the zero quaternion of an unset
+// record is no rotation, anything else is made unit length.
+engine::Quat spawnRotation(engine::Quat stored) { return stored.normalized(); }
+
+engine::CapsuleCollider* talkVolume(engine::SceneObject& npc) {
+    for (auto* capsule : npc.getComponentsInChildren<engine::CapsuleCollider>(true))
+        if (capsule->isTrigger) return capsule;
+    return nullptr;
+}
+
+// Skips NPCs that are gone, and those hidden with their root (the menu's),
+// whose capsules must not move.
+template <typename Each>
+void eachNpc(const std::vector<engine::Ref<engine::SceneObject>>& npcs, Each each) {
+    for (const auto& npc : npcs)
+        if (npc && npc->activeInHierarchy())
+            if (auto* controller = npc->getComponent<NPCcontroller>()) each(*controller);
+}
+
+} // namespace
+
+void NPCManagerv2::describe(engine::FieldWriter& out) const {
+    out.boolean("wasInit", wasInit);
+    out.integer("npcs", static_cast<int>(npcs.size()));
+    out.integer("npcsAnimals", static_cast<int>(npcsAnimals.size()));
+    out.integer("EventsList", static_cast<int>(EventsList.size()));
+    out.integer("npcGirls", nPCConfiguration ? static_cast<int>(nPCConfiguration->npcGirls.size()) : 0);
+    out.integer("npcBoy", nPCConfiguration ? static_cast<int>(nPCConfiguration->npcBoy.size()) : 0);
+}
+
+void NPCManagerv2::onStart() {
+    if (nPCConfiguration) {
+        const NPCConfiguration& roster = *nPCConfiguration;
+        const int girls = static_cast<int>(roster.npcGirls.size());
+        const int boys = static_cast<int>(roster.npcBoy.size());
+        for (const NPCData& record : roster.npcGirls)
+            GenerateNPC(CharacterGenere::Girl, roster.girl.get(), &record, girls);
+        for (const NPCData& record : roster.npcBoy) GenerateNPC(CharacterGenere::Boy, roster.boy.get(), &record, boys);
+    }
+    wasInit = true;
+}
+
+void NPCManagerv2::onFrame() {
+    if (!wasInit) return;
+    eachNpc(npcs, [](NPCcontroller& npc) { npc.ManualActionUpdate(); });
+}
+
+void NPCManagerv2::onPhysicsStep() {
+    if (!wasInit) return;
+    eachNpc(npcs, [](NPCcontroller& npc) { npc.UpdateActionManual(); });
+}
+
+void NPCManagerv2::GenerateNPC(CharacterGenere sex, const engine::SceneObject* npcSexModel, const NPCData* nPCData,
+                               int /*sizeOfArray*/) {
+    if (!npcSexModel || !nPCData) return;
+    try {
+        engine::Transform* parent = objectCollections ? &objectCollections->transform() : nullptr;
+        engine::SceneObject& npc =
+            world().instantiate(*npcSexModel, nPCData->initPosition, spawnRotation(nPCData->rotationInit), parent);
+        npc.setActive(false);
+        fill(npc, sex, *nPCData);
+        npc.setActive(true);
+        npcs.emplace_back(npc);
+    } catch (const std::exception& failure) {
+        engine::Log::error(std::string("NPC \"") + nPCData->name + "\" not spawned: " + failure.what(), this);
+    }
+}
+
+void NPCManagerv2::fill(engine::SceneObject& npc, CharacterGenere sex, const NPCData& record) {
+    auto* controller = npc.getComponent<NPCcontroller>();
+    if (!controller) throw std::runtime_error("the template \"" + npc.name() + "\" has no NPCcontroller");
+    controller->nPCGenere = sex;
+    controller->nameString =
+        (sex == CharacterGenere::Girl ? "npcgirlname" : "npcboyname") + std::to_string(record.nameKey);
+    controller->CosmeticID = record.CosmeticID;
+    controller->CosmeticIDHat = record.CosmeticIDHat;
+    controller->idNPC = record.nameKey;
+    controller->setEnabled(true);
+    controller->hasEvent = false;
+    controller->conversationID = record.conversationID;
+    controller->canLookAtPlayer = record.canLookAtPlayer;
+    controller->distanceForTalking = record.distanceForTalking;
+    controller->canNPCFollowePlayer = record.canNPCFollowePlayer;
+    if (record.FrontArea > 0.0f)
+        if (engine::CapsuleCollider* volume = talkVolume(npc)) volume->center.z = record.FrontArea;
+    const bool offersEvent = record.hasEvent || (record.hasEventSeason && !EventsList.empty());
+    if (offersEvent && record.eventId >= static_cast<int>(EventsList.size()))
+        throw std::out_of_range("eventId " + std::to_string(record.eventId) + " is outside EventsList (" +
+                                std::to_string(EventsList.size()) + " entries)");
+    // Not complete: the challenge's link back to its NPC and the seasonal
+    // event component in SeasonEvents wait for the event components.
+    if (record.hasEvent) {
+        controller->hasEvent = true;
+        controller->EventGame = EventsList[static_cast<std::size_t>(record.eventId)];
+    }
+    if (record.hasEventSeason && !EventsList.empty()) controller->hasEvent = true;
+}
+
+} // namespace veradell::game

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "game/core/CharacterGenere.h"
+#include "game/npc/NPCConfiguration.h"
+
+#include <memory>
+#include <vector>
+
+namespace veradell::game {
+
+// Spawns its roster when it starts (girls, then boys, in record order) and
+// from then on drives every NPC it spawned: the talk check each frame, the
+// movement step each physics step. A spawner that starts disabled spawns
+// when it is first enabled.
+class NPCManagerv2 : public engine::ComponentOf<NPCManagerv2> {
+public:
+    std::shared_ptr<const NPCConfiguration> nPCConfiguration;
+    engine::Ref<engine::SceneObject> objectCollections;
+    std::vector<engine::Ref<engine::SceneObject>> npcs;
+    // Animals to drive each physics step. Not driven yet: the animals'
+    // controller is not built.
+    std::vector<engine::Ref<engine::SceneObject>> npcsAnimals;
+    bool wasInit = false;
+    std::vector<engine::Ref<engine::SceneObject>> EventsList;
+
+    void describe(engine::FieldWriter& out) const override;
+    void onStart() override;
+    void onFrame() override;
+    void onPhysicsStep() override;
+
+    // Builds one NPC from the template and the record; a failure is logged
+    // and leaves that copy inactive and undriven. `sizeOfArray` is the
+    // length of the list being spawned.
+    void GenerateNPC(CharacterGenere sex, const engine::SceneObject* npcSexModel, const NPCData* nPCData,
+                     int sizeOfArray);
+
+private:
+    void fill(engine::SceneObject& npc, CharacterGenere sex, const NPCData& record);
+};
+
+} // namespace veradell::game

@@ -1,0 +1,38 @@
+#include "game/npc/NPCnav.h"
+
+#include "game/npc/NPCcontroller.h"
+
+namespace veradell::game {
+
+namespace {
+constexpr float kRunFrom = 4.0f; // metres from the target
+constexpr float kRunSpeed = 5.6f;
+constexpr float kWalkSpeed = 0.4f;
+} // namespace
+
+void NPCnav::onStart() {
+    if (!agent) agent = object().getComponentInChildren<engine::NavAgent>(true);
+    if (!Character) Character = object().getComponent<NPCcontroller>();
+    if (!agent) return;
+    agent->updateRotation = false;
+    agent->updatePosition = true;
+}
+
+void NPCnav::onPhysicsStep() {
+    if (!target || !agent || !Character) return;
+    agent->setDestination(target->position());
+    const float remaining = agent->remainingDistance();
+    if (remaining > agent->stoppingDistance && Character->canWalk) {
+        if (remaining > kRunFrom) {
+            Character->canWalkRun = true;
+            agent->speed = kRunSpeed;
+        } else {
+            agent->speed = kWalkSpeed;
+        }
+        Character->value = agent->desiredVelocity();
+    } else {
+        Character->value = {};
+    }
+}
+
+} // namespace veradell::game

@@ -4,6 +4,7 @@
 #include "engine/input/VirtualInput.h"
 #include "game/character/RagdollHelper.h"
 #include "game/interaction/LivingNpc.h"
+#include "game/npc/NPCcontroller.h"
 
 namespace veradell::test {
 namespace {
@@ -295,6 +296,16 @@ TEST(LivingNpc, aRagdollAboveTheTriggerDecides) {
         helper.state = c.state;
         EXPECT_EQ(game::isLivingNpc(trigger), c.living) << static_cast<int>(c.state);
     }
+}
+
+TEST(LivingNpc, anNpcKnockedDownIsNotLiving) {
+    TestWorld tw;
+    SceneObject& body = tw->createObject("Body");
+    SceneObject& trigger = tw->createObject("Trigger", &body.transform());
+    auto& npc = body.addComponent<game::NPCcontroller>();
+    EXPECT_TRUE(game::isLivingNpc(trigger));
+    npc.isLive = false;
+    EXPECT_FALSE(game::isLivingNpc(trigger));
 }
 
 TEST(PlayerUserActionsInput, onePressDoesOneThing) {

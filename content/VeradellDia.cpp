@@ -1,4 +1,5 @@
 #include "content/AdsKit.h"
+#include "content/ConversationPanel.h"
 #include "content/DoorKit.h"
 #include "content/ItemKit.h"
 #include "content/PlayerKit.h"
@@ -137,11 +138,7 @@ void buildVeradellDia(engine::World& world) {
     ui::button(world, pause, "Button Load", "ui_load", {-340.0f, 320.0f}, {180.0f, 56.0f}, onHub(&GameState::LoadGame));
     hub.PanelPause = pause;
 
-    engine::SceneObject& conversation = ui::panel(world, canvas, "PanelConversation", engine::Color(0, 0, 0, 0.6f));
-    ui::onDark(ui::text(world, conversation, "NameNPC", {0.0f, -180.0f}, {900.0f, 50.0f}, 32));
-    ui::onDark(ui::text(world, conversation, "TextConversation", {0.0f, -240.0f}, {900.0f, 80.0f}, 26));
-    conversation.setActive(false);
-    hub.PanelConversation = conversation;
+    addConversationPanel(world, hub, canvas);
 
     engine::SceneObject& waypointer = ui::area(world, canvas, "Waypointer", {0.0f, 0.0f}, {48.0f, 48.0f});
     waypointer.addComponent<engine::Image>().color = engine::Color::yellow();

@@ -14,6 +14,7 @@
 #include "game/core/GameState.h"
 #include "game/fx/Equipmentizer.h"
 #include "game/npc/CosmeticsNPC.h"
+#include "game/npc/NPCConversation.h"
 #include "game/npc/NPCnav.h"
 
 #include <cmath>
@@ -203,8 +204,6 @@ void NPCcontroller::onTriggerExit(engine::Collider& other) {
     if (HeadIk) HeadIk->lookAtObj = {};
 }
 
-void NPCcontroller::ManualActionUpdate() {}
-
 void NPCcontroller::UpdateActionManual() {
     const float step = engine::Time::delta();
     if (!canWalk) {
@@ -283,6 +282,10 @@ void NPCcontroller::FollowMe() {
             ++hub->NPCFollowing;
             canWalk = true;
         }
+    }
+    if (isConversation) {
+        NPCConversation::showFollowLabel(*this);
+        NPCConversation::close(*this);
     }
     clickSound();
 }

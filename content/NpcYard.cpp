@@ -23,7 +23,7 @@ void buildNpcYard(engine::World& world) {
     hub.CurrentPlayer = player;
     hub.MainCameraGame = rig;
     world.createObject("SoundPlayers").addComponent<engine::AudioSource>().spatialBlend = 1.0f;
-    addNpcSpawner(world, "npcs/yard.json");
+    addNpcSpawner(world, "npcs/yard.json", world.createObject("NPC"));
     addConversationPanel(world, hub, ui::canvas(world, "Canvas"));
 }
 

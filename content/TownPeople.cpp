@@ -12,6 +12,7 @@
 #include "game/fx/Equipmentizer.h"
 #include "game/npc/CosmeticsNPC.h"
 #include "game/npc/NPCManagerv2.h"
+#include "game/npc/NPCVisibility.h"
 #include "game/npc/NPCcontroller.h"
 #include "game/npc/NPCnav.h"
 
@@ -88,6 +89,9 @@ SceneObject& buildTemplate(engine::World& world, const char* name, bool isGirl,
         shape.transform().setLocalScale({0.6f, 0.9f, 0.6f});
         paint(shape, "capsule", isGirl ? Color(0.9f, 0.5f, 0.65f) : Color(0.2f, 0.4f, 0.8f));
     }
+    if (model)
+        if (auto* body = model->getComponentInChildren<engine::SkinnedMeshRenderer>(true))
+            body->object().addComponent<veradell::game::NPCVisibility>().controller = npc;
     npc.HeadBase = anchor(world, model, root, engine::HumanBone::Head, "HeadBase");
     npc.HatBase = anchor(world, model, root, engine::HumanBone::Head, "HatBase");
     npc.RightHand = anchor(world, model, root, engine::HumanBone::RightHand, "RightHandItem");
@@ -141,7 +145,7 @@ void buildCosmetics(engine::World& world) {
 
 } // namespace
 
-veradell::game::NPCManagerv2& addNpcSpawner(engine::World& world, std::string_view rosterFile) {
+veradell::game::NPCManagerv2& addNpcSpawner(engine::World& world, std::string_view rosterFile, SceneObject& root) {
     buildCosmetics(world);
     const auto graph = npcGraph();
     auto roster = std::make_shared<veradell::game::NPCConfiguration>(veradell::game::loadNPCConfiguration(rosterFile));
@@ -151,10 +155,10 @@ veradell::game::NPCManagerv2& addNpcSpawner(engine::World& world, std::string_vi
     SceneObject& spawner = world.createObject("NPCManager");
     auto& manager = spawner.addComponent<veradell::game::NPCManagerv2>();
     manager.nPCConfiguration = roster;
-    manager.objectCollections = world.createObject("NPC");
+    manager.objectCollections = root;
     return manager;
 }
 
-void addTownPeople(engine::World& world) { addNpcSpawner(world, "npcs/town.json"); }
+void addTownPeople(engine::World& world, SceneObject& root) { addNpcSpawner(world, "npcs/town.json", root); }
 
 } // namespace content

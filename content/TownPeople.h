@@ -3,8 +3,9 @@
 #include <string_view>
 
 namespace engine {
+class SceneObject;
 class World;
-}
+} // namespace engine
 
 namespace veradell::game {
 class NPCManagerv2;
@@ -15,11 +16,12 @@ class NPCManagerv2;
 namespace content {
 
 // A spawner for the roster file under the assets ("npcs/town.json"), its
-// NPCs placed under the object "NPC", with the templates and the catalogue.
-veradell::game::NPCManagerv2& addNpcSpawner(engine::World& world, std::string_view rosterFile);
+// NPCs placed under `root`, with the templates and the catalogue.
+veradell::game::NPCManagerv2& addNpcSpawner(engine::World& world, std::string_view rosterFile,
+                                            engine::SceneObject& root);
 
 // The students, teachers and townspeople of the school yard, the plaza and
-// the street.
-void addTownPeople(engine::World& world);
+// the street, under `root`, which the menu shows while playing.
+void addTownPeople(engine::World& world, engine::SceneObject& root);
 
 } // namespace content

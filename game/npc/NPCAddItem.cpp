@@ -43,7 +43,7 @@ void NPCAddItem::AddItem() {
 
 void NPCAddItem::FollowPlayer() {
     GameState* hub = GameState::Instance().get();
-    if (!NPCManagerv2 || !hub || !hub->CurrentPlayer) return;
+    if (!NPCManagerv2 || NPCManagerv2->npcs.empty() || !hub || !hub->CurrentPlayer) return;
     engine::SceneObject& player = *hub->CurrentPlayer;
     initFollow = true;
     for (const auto& npc : NPCManagerv2->npcs) {

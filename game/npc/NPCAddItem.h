@@ -22,7 +22,8 @@ public:
 
     // Waits for a spawned roster; stops at the first NPC without a right hand.
     void AddItem();
-    // Waits for a current player; NPCs beyond five followers stay where they are.
+    // Waits for a spawned roster and a current player; NPCs beyond five
+    // followers stay where they are.
     void FollowPlayer();
 };
 

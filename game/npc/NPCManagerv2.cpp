@@ -22,10 +22,12 @@ engine::CapsuleCollider* talkVolume(engine::SceneObject& npc) {
     return nullptr;
 }
 
+// Skips NPCs that are gone, and those hidden with their root (the menu's),
+// whose capsules must not move.
 template <typename Each>
 void eachNpc(const std::vector<engine::Ref<engine::SceneObject>>& npcs, Each each) {
     for (const auto& npc : npcs)
-        if (npc)
+        if (npc && npc->activeInHierarchy())
             if (auto* controller = npc->getComponent<NPCcontroller>()) each(*controller);
 }
 

@@ -135,6 +135,7 @@ TEST_F(NPCAddItemTest, handingOutStopsAtTheFirstNpcWithoutARightHand) {
 }
 
 TEST_F(NPCAddItemTest, anUnspawnedRosterIsWaitedFor) {
+    hub.CurrentPlayer = player;
     roster.npcGirls = {record(1)};
     manager = &spawner(false);
     auto& adder = tw->createObject("Group").addComponent<NPCAddItem>();
@@ -142,9 +143,11 @@ TEST_F(NPCAddItemTest, anUnspawnedRosterIsWaitedFor) {
     adder.itemAdd = item;
     tw.step(2);
     EXPECT_FALSE(adder.isInit);
+    EXPECT_FALSE(adder.initFollow);
     manager->setEnabled(true);
     tw.step(2);
     EXPECT_TRUE(adder.isInit);
+    EXPECT_TRUE(npcOf(manager->npcs[0]).isFollowPlayer);
     EXPECT_EQ(npcOf(manager->npcs[0]).RightHand->transform().childCount(), 1u);
 }
 

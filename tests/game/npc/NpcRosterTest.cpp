@@ -296,6 +296,21 @@ TEST_F(NpcSpawnTest, theCatalogueListsEachCollectionInChildOrder) {
     EXPECT_EQ(catalogue->GetArraySize("NoSuchCollection"), 0);
 }
 
+TEST_F(NpcSpawnTest, onlyNpcsShownWithTheirRootAreDriven) {
+    roster.npcGirls = {record(1)};
+    auto& manager = spawner();
+    tw.step();
+    NPCcontroller& npc = npcOf(manager.npcs[0]);
+    npc.canWalk = true;
+    npc.value = {1.0f, 0.0f, 0.0f};
+    manager.objectCollections->setActive(false);
+    tw.step(5);
+    EXPECT_FLOAT_EQ(npc.currentHorizontalSpeed, 0.0f);
+    manager.objectCollections->setActive(true);
+    tw.step(5);
+    EXPECT_GT(npc.currentHorizontalSpeed, 0.0f);
+}
+
 TEST_F(NpcSpawnTest, aDestroyedNpcIsSkippedByTheLoops) {
     roster.npcGirls = {record(1), record(2)};
     auto& manager = spawner();

@@ -41,14 +41,14 @@ engine::SceneObject& addConversationPanel(engine::World& world, veradell::game::
                                           engine::SceneObject& canvas) {
     engine::SceneObject& panel = ui::panel(world, canvas, "PanelConversation", engine::Color::clear());
 
-    engine::SceneObject& name = box(world, panel, "P_name", {0.0f, -140.0f}, {520.0f, 54.0f});
+    engine::SceneObject& name = box(world, panel, "P_name", {0.0f, -60.0f}, {520.0f, 54.0f});
     ui::onDark(ui::text(world, name, "Name", {0.0f, 0.0f}, {500.0f, 50.0f}, 30));
 
-    engine::SceneObject& line = box(world, panel, "P_Conversation", {0.0f, -215.0f}, {940.0f, 90.0f});
+    engine::SceneObject& line = box(world, panel, "P_Conversation", {0.0f, -135.0f}, {940.0f, 90.0f});
     ui::onDark(ui::text(world, line, "Conversation", {-70.0f, 0.0f}, {760.0f, 84.0f}, 26));
     ui::button(world, line, "Button OK", "npc_btn_ok", {380.0f, 0.0f}, {140.0f, 56.0f}, {}).setActive(false);
 
-    engine::SceneObject& buttons = ui::area(world, panel, "Panel_Buttons", {0.0f, -300.0f}, {1200.0f, 70.0f});
+    engine::SceneObject& buttons = ui::area(world, panel, "Panel_Buttons", {0.0f, -220.0f}, {1200.0f, 70.0f});
     buttonRow(world, buttons,
               {{"Button Talk", "npc_btn_talk"},
                {"Button Follow", "npc_followme"},
@@ -58,7 +58,7 @@ engine::SceneObject& addConversationPanel(engine::World& world, veradell::game::
                {"Button Bye", "npc_btn_bye"}},
               190.0f);
 
-    engine::SceneObject& answers = ui::area(world, panel, "Panel_ButtonsEvent", {0.0f, -300.0f}, {400.0f, 70.0f});
+    engine::SceneObject& answers = ui::area(world, panel, "Panel_ButtonsEvent", {0.0f, -220.0f}, {400.0f, 70.0f});
     buttonRow(world, answers, {{"Button Yes", "npc_btn_yes"}, {"Button No", "npc_btn_no"}}, 200.0f);
     answers.setActive(false);
 

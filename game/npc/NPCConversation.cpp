@@ -6,6 +6,7 @@
 #include "engine/input/Controllers.h"
 #include "engine/input/Input.h"
 #include "engine/input/VirtualInput.h"
+#include "engine/physics/CharacterCapsule.h"
 #include "engine/platform/Services.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -192,6 +193,19 @@ void close(NPCcontroller& npc) {
     engine::Device::reclaimMemory();
     if (npc.helper) npc.helper->hideBones(false);
     engine::Device::setCursorVisible(false);
+}
+
+void playerLeft(NPCcontroller& npc) {
+    enableDriver(npc.Player, true);
+    GameState* state = hub();
+    if (state && state->CurrentPlayer)
+        if (auto* capsule = state->CurrentPlayer->getComponent<engine::CharacterCapsule>())
+            capsule->simpleMove(engine::Vec3::zero());
+    if (state) state->playerIsTalking = false;
+    npc.InputCameraPlayer(true);
+    npc.Close_Converstation();
+    npc.isConversation = false;
+    npc.Player = {};
 }
 
 } // namespace NPCConversation

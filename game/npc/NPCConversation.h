@@ -31,6 +31,9 @@ void showFollowLabel(NPCcontroller& npc);
 // Closes the open conversation and gives the player back movement, camera,
 // touch controls and a hidden cursor; the click sound is the caller's.
 void close(NPCcontroller& npc);
+// The player left the NPC's trigger volume while talking: the player stops
+// where they are, the conversation closes and the NPC forgets the player.
+void playerLeft(NPCcontroller& npc);
 
 } // namespace NPCConversation
 } // namespace veradell::game

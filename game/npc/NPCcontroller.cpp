@@ -200,6 +200,7 @@ void NPCcontroller::onTriggerExit(engine::Collider& other) {
             canWalk = true;
         }
     }
+    if (isConversation && isLive) NPCConversation::playerLeft(*this);
     if (isFollowPlayer && isLive) canWalk = true;
     if (HeadIk) HeadIk->lookAtObj = {};
 }

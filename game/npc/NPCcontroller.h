@@ -98,9 +98,9 @@ public:
     // Dresses the NPC from the catalogue and starts a dancer dancing.
     void onStart() override;
     // The player coming near, staying and leaving: the NPC stops (an AI one
-    // drops its way and faces the player) and walks on when the player goes.
-    // Not complete: leaving does not yet close an open conversation, and a
-    // weapon's hit does not knock the NPC down.
+    // drops its way and faces the player) and walks on when the player goes,
+    // closing an open conversation. Not complete: a weapon's hit does not
+    // knock the NPC down.
     void onTriggerEnter(engine::Collider& other) override;
     void onTriggerStay(engine::Collider& other) override;
     void onTriggerExit(engine::Collider& other) override;

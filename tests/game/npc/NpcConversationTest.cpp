@@ -86,6 +86,21 @@ TEST_F(NpcConversationTest, aKnockedDownNpcOrOneTooFarNeverOpens) {
     EXPECT_FALSE(hub->playerIsTalking);
 }
 
+TEST_F(NpcConversationTest, thePlayerLeavingTheNpcClosesTheConversation) {
+    spawn(1, 0);
+    NPCcontroller& npc = *npcs[0];
+    talkTo(0);
+    ASSERT_TRUE(npc.isConversation);
+    player->transform().setPosition({0.0f, 0.0f, -10.0f});
+    tw.step(20);
+    EXPECT_FALSE(npc.isConversation);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(hub->playerIsTalking);
+    EXPECT_FALSE(npc.Player);
+    EXPECT_TRUE(driverEnabled());
+    EXPECT_TRUE(cameraEnabled());
+}
+
 TEST_F(NpcConversationTest, aSecondNpcsTalkCheckWhileOneIsOpenDoesNothing) {
     spawn(2, 0);
     NPCcontroller& first = *npcs[0];

@@ -4,6 +4,7 @@
 #include "game/npc/NPCEventOffer.h"
 
 #include <cmath>
+#include <functional>
 
 namespace veradell::test {
 namespace {
@@ -49,6 +50,33 @@ TEST_F(NpcConversationTest, talkNearAnNpcOpensThePanelAndStopsThePlayerUntilBye)
     EXPECT_FALSE(Device::cursorVisible());
     EXPECT_TRUE(tw.log().containsExactly("Cerrando Conversion"));
     EXPECT_GT(walked(30), 0.5f) << "the player does not walk again after Bye";
+}
+
+TEST_F(NpcConversationTest, theFKeyTheTalkButtonAndTheTalkActionEachOpen) {
+    spawn(1, 0);
+    NPCcontroller& npc = *npcs[0];
+    standBy(0);
+    const struct {
+        const char* input;
+        std::function<void()> press;
+    } cases[] = {
+        {"F", [&] { press(Key::F); }},
+        {"Talk",
+         [&] {
+             VirtualInput::setButtonDown("Talk");
+             tw.step();
+             VirtualInput::setButtonUp("Talk");
+             tw.step();
+         }},
+        {"action3 (Q)", [&] { press(Key::Q); }},
+    };
+    for (const auto& c : cases) {
+        c.press();
+        EXPECT_TRUE(npc.isConversation) << c.input;
+        if (npc.isConversation) click("Panel_Buttons/Button Bye");
+    }
+    press(Key::E);
+    EXPECT_FALSE(npc.isConversation) << "another key opens the conversation";
 }
 
 TEST_F(NpcConversationTest, talkOpensAtExactlyTheTalkingDistanceAndNotAHairBeyond) {

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Controllers.h"
 #include "engine/input/Input.h"
+#include "engine/input/VirtualInput.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/Services.h"
 #include "engine/ui/Button.h"

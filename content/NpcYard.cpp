@@ -1,6 +1,8 @@
+#include "content/ConversationPanel.h"
 #include "content/PlayerKit.h"
 #include "content/Scenes.h"
 #include "content/TownPeople.h"
+#include "content/UiParts.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
@@ -22,6 +24,7 @@ void buildNpcYard(engine::World& world) {
     hub.MainCameraGame = rig;
     world.createObject("SoundPlayers").addComponent<engine::AudioSource>().spatialBlend = 1.0f;
     addNpcSpawner(world, "npcs/yard.json", world.createObject("NPC"));
+    addConversationPanel(world, hub, ui::canvas(world, "Canvas"));
 }
 
 } // namespace

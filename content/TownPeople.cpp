@@ -40,6 +40,10 @@ std::shared_ptr<const engine::AnimatorGraph> npcGraph() {
     graph.boolParameter("Grab_sing");
     graph.triggerParameter("Dances");
     graph.triggerParameter(NPCcontroller::AnimatorString_Kiss);
+    // The conversation's: no clip plays them yet.
+    graph.triggerParameter("Hi");
+    graph.triggerParameter("Angry");
+    graph.boolParameter("IsTalking");
     clipState(graph, "Idle", "Idle", 3.0f).loop();
     clipState(graph, "Walk", "Walk", 1.0f).loop();
     clipState(graph, "Dance", "DanceSway", 2.0f).loop();

@@ -1,4 +1,5 @@
 #include "content/AdsKit.h"
+#include "content/ConversationPanel.h"
 #include "content/DoorKit.h"
 #include "content/ItemKit.h"
 #include "content/MainMenu.h"
@@ -136,11 +137,7 @@ void buildVeradellDia(engine::World& world) {
     addInteractionProbe(world, bodies);
     buildUnderwaterView(world, bodies, &menu);
 
-    engine::SceneObject& conversation = ui::panel(world, canvas, "PanelConversation", engine::Color(0, 0, 0, 0.6f));
-    ui::onDark(ui::text(world, conversation, "NameNPC", {0.0f, -180.0f}, {900.0f, 50.0f}, 32));
-    ui::onDark(ui::text(world, conversation, "TextConversation", {0.0f, -240.0f}, {900.0f, 80.0f}, 26));
-    conversation.setActive(false);
-    hub.PanelConversation = conversation;
+    addConversationPanel(world, hub, canvas);
 
     engine::SceneObject& waypointer = ui::area(world, canvas, "Waypointer", {0.0f, 0.0f}, {48.0f, 48.0f});
     waypointer.addComponent<engine::Image>().color = engine::Color::yellow();

@@ -14,6 +14,7 @@
 #include "game/core/GameState.h"
 #include "game/fx/Equipmentizer.h"
 #include "game/npc/CosmeticsNPC.h"
+#include "game/npc/NPCConversation.h"
 #include "game/npc/NPCnav.h"
 
 #include <cmath>
@@ -199,11 +200,10 @@ void NPCcontroller::onTriggerExit(engine::Collider& other) {
             canWalk = true;
         }
     }
+    if (isConversation && isLive) NPCConversation::playerLeft(*this);
     if (isFollowPlayer && isLive) canWalk = true;
     if (HeadIk) HeadIk->lookAtObj = {};
 }
-
-void NPCcontroller::ManualActionUpdate() {}
 
 void NPCcontroller::UpdateActionManual() {
     const float step = engine::Time::delta();
@@ -283,6 +283,10 @@ void NPCcontroller::FollowMe() {
             ++hub->NPCFollowing;
             canWalk = true;
         }
+    }
+    if (isConversation) {
+        NPCConversation::showFollowLabel(*this);
+        NPCConversation::close(*this);
     }
     clickSound();
 }

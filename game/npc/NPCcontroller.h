@@ -98,28 +98,40 @@ public:
     // Dresses the NPC from the catalogue and starts a dancer dancing.
     void onStart() override;
     // The player coming near, staying and leaving: the NPC stops (an AI one
-    // drops its way and faces the player) and walks on when the player goes.
-    // Not complete: leaving does not yet close an open conversation, and a
-    // weapon's hit does not knock the NPC down.
+    // drops its way and faces the player) and walks on when the player goes,
+    // closing an open conversation. Not complete: a weapon's hit does not
+    // knock the NPC down.
     void onTriggerEnter(engine::Collider& other) override;
     void onTriggerStay(engine::Collider& other) override;
     void onTriggerExit(engine::Collider& other) override;
 
-    // The talk-input check, run by the spawner each frame. Not complete: the
-    // conversation (the talk button opening the panel) is not built yet, so
-    // it does nothing.
+    // The talk-input check, run by the spawner each frame: F, "Talk" or the
+    // input state's action3 near the NPC opens its conversation.
     void ManualActionUpdate();
     // The movement step, run by the spawner each physics step: walks by the
     // velocity NPCnav handed over and turns toward a nearby player.
     void UpdateActionManual();
     // Toggles following the player inside an open conversation (at most five
-    // followers), and plays the menu click in every case. Not complete: the
-    // Follow button's label and the closing of the conversation panel are
-    // not built yet.
+    // followers; a refused request closes it too), and plays the menu click
+    // in every case.
     void FollowMe();
     // Switches the navigation agent and NPCnav on or off together.
     void AIDisableEnable(bool action);
     void StopDancing();
+
+    // The conversation, defined in NPCConversation.cpp: the shared panel
+    // filled and bound to this NPC, and its buttons' handlers.
+    void GetPanelText();
+    void ConversationNPC();               // Talk
+    void KissPlayerNPC();                 // Kiss
+    void Dance_Action();                  // Dances
+    void EventConversation();             // Event
+    void Close_Converstation();           // Bye
+    void CloseCurrentConversation();      // OK
+    void StartEvent();                    // Yes
+    void CloseCurrentConversationEvent(); // No
+    // Switches the on-screen touch controls on or off.
+    void InputCameraPlayer(bool action);
 
     // The most NPCs that follow the player at once.
     static constexpr int kMostFollowers = 5;

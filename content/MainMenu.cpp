@@ -292,7 +292,8 @@ MenuGame& addMainMenu(engine::World& world, const MainMenuSetup& setup) {
         hidden(*pauseInside[1]),
         buildNoticePanel(world, canvas, menu),
     };
-    setup.hub.PanelPause = menu.PanelMenu[MenuGame::kPauseMenu];
+    // The hub's pause panel is what shows during play: the in-game panel with the pause button.
+    setup.hub.PanelPause = menu.PanelMenu[MenuGame::kInGame];
     menu.URL = {"https://veradell.example/howto/walk", "https://veradell.example/howto/creator",
                 "https://veradell.example/howto/places", "https://veradell.example/howto/settings",
                 "https://veradell.example/howto/pause"};

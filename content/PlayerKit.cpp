@@ -50,8 +50,9 @@ std::shared_ptr<const engine::AnimatorGraph> playerGraph() {
     graph.boolParameter("IsGrounded", true);
     graph.boolParameter("Swim");
     graph.triggerParameter("Jump");
-    graph.triggerParameter("IdleThinking");
-    graph.triggerParameter("IdleRejected");
+    // One-off poses from standing: the idles, and the greetings of a conversation.
+    constexpr const char* kGestures[] = {"IdleThinking", "IdleRejected", "Hi", "Kiss"};
+    for (const char* gesture : kGestures) graph.triggerParameter(gesture);
     for (const char* carry : {"GrabSingleItem", "Umbrella", "Lamp", "GrabItemfront"}) graph.boolParameter(carry);
     graph.triggerParameter("Punch");
     graph.triggerParameter("Sitdown");
@@ -60,6 +61,8 @@ std::shared_ptr<const engine::AnimatorGraph> playerGraph() {
     clipState(graph, "Grounded", "Idle", 3.0f).loop().behaviour<veradell::game::IdleStateBehaviour>();
     clipState(graph, "IdleThinking", "IdleThinking", 2.5f);
     clipState(graph, "IdleRejected", "IdleRejected", 2.0f);
+    clipState(graph, "Hi", "Hi", 2.0f);
+    clipState(graph, "Kiss", "Kiss", 2.0f);
     clipState(graph, "Locomotion", "Jog", 1.0f).loop();
     clipState(graph, "InAir", "InAir", 1.0f).loop();
     clipState(graph, "Swim", "Swim", 1.5f).loop();
@@ -69,12 +72,12 @@ std::shared_ptr<const engine::AnimatorGraph> playerGraph() {
 
     graph.transition("Grounded", "Locomotion").when("HorizontalSpeed", ConditionMode::Greater, 0.1f).duration(kFade);
     graph.transition("Locomotion", "Grounded").when("HorizontalSpeed", ConditionMode::Less, 0.1f).duration(kFade);
-    for (const char* idle : {"IdleThinking", "IdleRejected"}) {
+    for (const char* idle : kGestures) {
         graph.transition("Grounded", idle).when(idle, ConditionMode::If);
         graph.transition(idle, "Locomotion").when("HorizontalSpeed", ConditionMode::Greater, 0.1f).duration(kFade);
         graph.transition(idle, "Grounded").exitTime(1.0f).duration(kFade);
     }
-    for (const char* land : {"Grounded", "Locomotion", "IdleThinking", "IdleRejected"}) {
+    for (const char* land : {"Grounded", "Locomotion", "IdleThinking", "IdleRejected", "Hi", "Kiss"}) {
         graph.transition(land, "Swim").when("Swim", ConditionMode::If);
         graph.transition(land, "InAir").when("Jump", ConditionMode::If);
     }

@@ -163,7 +163,7 @@ TEST_F(StartupScenesTest, aReloadedTownKeepsTheFirstHubWorkingWithTheNewPanels) 
     EXPECT_EQ(GameState::Instance().get(), first);
     EXPECT_EQ((*tw)->findComponents<GameState>().size(), 1u);
     ASSERT_TRUE(first->PanelPause && first->PanelBlack && first->MainCameraGame && first->audioSource);
-    EXPECT_EQ(first->PanelPause.get(), (*tw)->findPath("/CanvasMenu/PanelPauseMenu"));
+    EXPECT_EQ(first->PanelPause.get(), (*tw)->findPath("/CanvasMenu/PanelInGame"));
     (*tw)->findComponent<game::MenuGame>()->OpenPause();
     EXPECT_TRUE(engine::Ui::click(kLoad));
     EXPECT_TRUE(tw->log().containsExactly("No game saved!"));

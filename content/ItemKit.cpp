@@ -274,7 +274,6 @@ void buildInteractionMarker(engine::World& world, veradell::game::GameState& hub
     use.marker = marker;
     use.label = words.getComponent<engine::Text>();
     use.panel = panel;
-    if (hub.CurrentPlayer) use.actions = hub.CurrentPlayer->getComponent<veradell::game::PlayerUserActions>();
 }
 
 } // namespace content

@@ -1,6 +1,7 @@
 #include "game/interaction/UsePrompt.h"
 
 #include "engine/core/FieldWriter.h"
+#include "game/core/GameState.h"
 #include "game/interaction/PlayerUserActions.h"
 #include "game/interaction/WaypointInteraction.h"
 #include "game/lang/LanguageManager.h"
@@ -27,9 +28,19 @@ std::string UsePrompt::actionKey(const PlayerUserActions* actions) {
     return actions->isLamp ? "ui_prompt_light" : "ui_prompt_swing";
 }
 
+PlayerUserActions* UsePrompt::currentActions() const {
+    if (actions) return actions.get();
+    GameState* hub = GameState::Instance().get();
+    engine::SceneObject* player = hub ? hub->CurrentPlayer.get() : nullptr;
+    return player ? player->getComponent<PlayerUserActions>() : nullptr;
+}
+
 void UsePrompt::onFrame() {
-    const std::string key = promptKey(actions.get(), marker.get());
-    const std::string action = actionKey(actions.get());
+    const GameState* hub = GameState::Instance().get();
+    const bool talking = hub && hub->playerIsTalking;
+    PlayerUserActions* player = currentActions();
+    const std::string key = talking ? std::string() : promptKey(player, marker.get());
+    const std::string action = talking ? std::string() : actionKey(player);
     if (key == m_key && action == m_actionKey) return;
     m_key = key;
     m_actionKey = action;

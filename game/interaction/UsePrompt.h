@@ -17,13 +17,14 @@ class WaypointInteraction;
 // ("Pick up" an item within reach, "Open", "Sit", "Stand", "Talk"), else
 // nothing. `label` shows it with the key to press, and what the action key
 // does with the item held ("Swing", "Light"); `panel` is shown while there
-// is something to say. The window's touch controls put `text()` on their
-// use button.
+// is something to say, and never while the player talks with someone. The
+// window's touch controls put `text()` on their use button.
 class UsePrompt : public engine::ComponentOf<UsePrompt> {
 public:
     // After the actions and the marker have changed this frame.
     static constexpr int kExecutionOrder = 20;
 
+    // Empty: the actions of the hub's current player.
     engine::Ref<PlayerUserActions> actions;
     engine::Ref<WaypointInteraction> marker;
     engine::Ref<engine::Text> label;
@@ -41,6 +42,8 @@ public:
     void describe(engine::FieldWriter& out) const override;
 
 private:
+    PlayerUserActions* currentActions() const;
+
     std::string m_key;
     std::string m_actionKey;
     std::string m_text;

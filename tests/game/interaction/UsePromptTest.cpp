@@ -69,5 +69,26 @@ TEST_F(ActionsWorld, thePromptShowsOnItsPanelOnlyWhileThereIsOne) {
     EXPECT_EQ(prompt.label->text, "E  Light") << "next to someone F talks; the lamp still switches";
 }
 
+// Without actions of its own the prompt reads the hub's player, and it says
+// nothing while that player talks with someone.
+TEST_F(ActionsWorld, thePromptFollowsTheHubsPlayerAndKeepsQuietInAConversation) {
+    SceneObject& hud = tw->createObject("UsePrompt");
+    SceneObject& panel = tw->createObject("PanelUse", &hud.transform());
+    auto& prompt = hud.addComponent<UsePrompt>();
+    prompt.marker = *marker;
+    prompt.label = panel.addComponent<Text>();
+    prompt.panel = panel;
+    item("Bat", Kind::Weapon, {1.0f, 0.0f, 0.0f});
+    pickUp();
+    EXPECT_EQ(prompt.text(), "Drop");
+    hub->playerIsTalking = true;
+    tw.step();
+    EXPECT_EQ(prompt.text(), "");
+    EXPECT_FALSE(panel.activeSelf());
+    hub->playerIsTalking = false;
+    tw.step();
+    EXPECT_EQ(prompt.text(), "Drop");
+}
+
 } // namespace
 } // namespace veradell::test

@@ -42,7 +42,14 @@ void PathFollower::dropGift() {
     engine::SceneObject& copy = world().instantiate(*gif, self.position(), self.rotation(), dump);
     copy.setActive(true);
     copy.addComponent<Tovrel::HighSchool::Utils::DestroyObjectTimer>().timer = kGiftSeconds;
-    if (auto* body = copy.getComponent<engine::RigidBody>()) body->addForce(self.forward() * kGiftPush);
+    if (auto* body = copy.getComponent<engine::RigidBody>()) startRoutine(push(*body, self.forward() * kGiftPush));
+}
+
+// The copy's body joins the physics world only once this frame callback
+// returns: a force given before then would be lost.
+engine::Routine PathFollower::push(engine::Ref<engine::RigidBody> body, engine::Vec3 force) {
+    co_await engine::wait::endOfFrame();
+    if (body) body->addForce(force);
 }
 
 void PathFollower::describe(engine::FieldWriter& out) const {

@@ -2,8 +2,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Vec3.h"
+#include "engine/physics/RigidBody.h"
 
 #include <vector>
 
@@ -34,6 +37,7 @@ public:
 private:
     void nextWaypoint();
     void dropGift();
+    engine::Routine push(engine::Ref<engine::RigidBody> body, engine::Vec3 force);
 };
 
 } // namespace Tovrel::HighSchool::Events

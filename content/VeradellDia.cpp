@@ -4,6 +4,7 @@
 #include "content/PlayerKit.h"
 #include "content/SceneSky.h"
 #include "content/Scenes.h"
+#include "content/TownAnimals.h"
 #include "content/TownDoors.h"
 #include "content/TownItems.h"
 #include "content/UiParts.h"
@@ -117,6 +118,7 @@ void buildVeradellDia(engine::World& world) {
     buildTown(world);
     buildTownWall(world);
     addTownItems(world);
+    addTownAnimals(world);
     // Stands in for the character creator's choice until the menu exists.
     engine::SceneObject& player = buildPlayer(world, {0.0f, 0.0f, 4.0f});
     addTownDoors(world, player);

@@ -25,6 +25,13 @@ constexpr float kFleeAcceleration = 8.0f;
 // A following animal barks once when it stops this far from its target.
 constexpr float kFollowBarkFrom = 2.3f;
 constexpr float kFollowBarkTo = 3.0f;
+// A destination that moved less than this keeps the planned path. Asking
+// for a path every step would keep it pending, its remaining distance then
+// the straight line to the destination as given, off the mesh's surface.
+constexpr float kReplanBeyond = 0.5f;
+// An agent with no stopping distance halts a little short of its point:
+// this close counts as there.
+constexpr float kArrived = 0.05f;
 // How far above or below the hand a let-go animal finds the ground.
 constexpr float kPutDownReach = 3.0f;
 
@@ -142,7 +149,7 @@ void AnimalController::fleeStep() {
     const engine::Vec3 own = transform().position();
     const engine::Vec3 from = Player->transform().position();
     if (engine::Vec3::distance(own, from) < range) {
-        agent->setDestination(own + (own - from) * static_cast<float>(multiplier));
+        headFor(own + (own - from) * static_cast<float>(multiplier));
         vector3 = agent->desiredVelocity();
     } else {
         flee = false;
@@ -150,8 +157,8 @@ void AnimalController::fleeStep() {
 }
 
 void AnimalController::walkStep() {
-    agent->setDestination(CurrentTarget->position());
-    if (agent->remainingDistance() > agent->stoppingDistance) {
+    headFor(CurrentTarget->position());
+    if (agent->remainingDistance() > agent->stoppingDistance + kArrived) {
         if (!isFollow) isCalculatinPath = true;
         canBark = true;
         setBool("CanMove", true);
@@ -159,6 +166,12 @@ void AnimalController::walkStep() {
     } else {
         arrive();
     }
+}
+
+void AnimalController::headFor(engine::Vec3 destination) {
+    const bool planned = agent->hasPath() || agent->pathPending();
+    if (!planned || engine::Vec3::distance(agent->destination(), destination) > kReplanBeyond)
+        agent->setDestination(destination);
 }
 
 void AnimalController::arrive() {

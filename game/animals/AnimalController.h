@@ -98,6 +98,7 @@ private:
     void release();
     void fleeStep();
     void walkStep();
+    void headFor(engine::Vec3 destination);
     void arrive();
     // False when the step ends here.
     bool chooseSpeed();

@@ -89,6 +89,23 @@ TEST_F(AnimalAtPlaces, theFirstArrivalEndsThePatrolUnlessTheSceneClearedIsInit) 
     EXPECT_LT(flat(animal.transform().position(), {4.0f, 0.0f, 0.0f}), 0.6f);
 }
 
+// The place lies just past a wall, closer in a straight line than the
+// stopping distance, yet the walk round the wall is longer.
+TEST_F(AnimalWorld, aPlaceBehindAWallIsReachedOnlyByWalkingRoundIt) {
+    SceneObject& wall = tw->createObject("Wall");
+    wall.transform().setPosition({0.0f, 1.0f, 0.0f});
+    wall.addComponent<BoxCollider>().size = {0.4f, 2.0f, 8.0f};
+    tw->system<NavigationSystem>().rebake(tw.world());
+    SceneObject& there = place("There", {1.2f, 0.0f, 0.0f});
+    AnimalController& dog = animal({-1.2f, 0.0f, 0.0f}, {&there});
+    dog.isPatrolling = true;
+    dog.distanceStopPatrol = 3.0f;
+    dog.object().setActive(true);
+    tw.stepSeconds(1.0f);
+    EXPECT_TRUE(dog.isCalculatinPath) << "still on its way";
+    EXPECT_GT(flat(dog.transform().position(), {-1.2f, 0.0f, 0.0f}), 1.0f);
+}
+
 // Standing at its place, the animal sees the player once the player's
 // capsule reaches into its trigger volume.
 TEST_F(AnimalAtPlaces, barksAndStopsWhenThePlayerComesJustInsideItsReachAndNotJustOutside) {
@@ -187,8 +204,9 @@ TEST_F(FleeingAnimal, runsFromThePlayerAtTheFlightsSpeedUntilOutOfRangeAndKeepsT
     EXPECT_LT(apart, 8.0f + 0.2f) << "the flight ends as soon as it is out of range";
     EXPECT_EQ(chicken->agent->speed, 6.0f);
     putPlayerFar();
-    tw.stepSeconds(3.0f);
+    tw.stepSeconds(4.0f);
     EXPECT_LT(flat(chicken->transform().position(), Vec3::zero()), 0.6f) << "back home";
+    EXPECT_FALSE(chicken->isCalculatinPath) << "and arrived there, on the mesh above the floor";
 }
 
 TEST_F(FleeingAnimal, theSecondPressCatchesWithinReachAndTheSixthIsTheNextAttempt) {

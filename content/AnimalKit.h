@@ -34,7 +34,8 @@ engine::SceneObject& buildChicken(engine::World& world, const std::string& name,
 
 // Gives the animal patrol points at `places` (objects named after it,
 // "<name>Place1", ...) and puts it at the first one: it walks between them
-// all, waiting `wait` seconds at each, its first arrival included.
+// all, waiting `wait` seconds at each, its first arrival included. A dog
+// stops three metres short of a point: keep its points farther apart.
 engine::SceneObject& addPatrol(engine::World& world, engine::SceneObject& animal,
                                const std::vector<engine::Vec3>& places, float wait = 4.0f);
 

@@ -27,7 +27,9 @@ class PlayerUserActions;
 // the animal.
 //
 // A patrol list of one point keeps the animal there, and an empty list with
-// no CurrentTarget leaves it standing; both say so once in the log.
+// no CurrentTarget leaves it standing; both say so once in the log. The
+// agent's path is planned anew only when its destination moves, and within
+// a few centimetres of its stopping distance the animal has arrived.
 //
 // The use button is read once per frame, in the frame callback: a frame
 // without a physics step would miss a press, and a frame with several would

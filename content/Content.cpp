@@ -11,6 +11,7 @@ void registerScenes(engine::World& world) {
     defineIntroTovrel(world);
     defineLanguageSelection(world);
     defineVeradellDia(world);
+    defineConfiguration(world);
     definePlayground(world);
     defineWardrobe(world);
     definePeopleCrowd(world);

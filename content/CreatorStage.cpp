@@ -3,7 +3,6 @@
 #include "content/People.h"
 #include "content/PlayerKit.h"
 #include "content/UiParts.h"
-#include "engine/anim/AnimationController.h"
 #include "engine/anim/HumanBone.h"
 #include "engine/core/World.h"
 #include "engine/kits/SpringBones.h"
@@ -16,8 +15,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/character/Character.h"
-#include "game/character/CharacterAnimator.h"
-#include "game/character/FallGuard.h"
 #include "game/fx/Equipmentizer.h"
 #include "game/input/CharacterControllerUser.h"
 #include "game/input/UISystemSelector.h"
@@ -141,11 +138,8 @@ SceneObject& buildBody(engine::World& world, SceneObject& root, const std::strin
         paint(shape, "capsule", look.shirt);
     }
 
-    auto& animation = body.addComponent<engine::AnimationController>();
-    animation.graph = playerAnimatorGraph();
-    body.addComponent<veradell::game::CharacterAnimator>().animator = animation;
-    body.addComponent<veradell::game::CharacterControllerUser>().setEnabled(false);
-    body.addComponent<veradell::game::FallGuard>();
+    equipPlayer(world, body);
+    body.getComponent<veradell::game::CharacterControllerUser>()->setEnabled(false);
     return body;
 }
 

@@ -140,14 +140,13 @@ SceneObject& seat(engine::World& world, const std::string& name, Vec3 feet, floa
 
 } // namespace
 
-void addInteractionProbe(engine::World& world, SceneObject& player) {
+void addInteractionProbe(engine::World& world, const std::vector<SceneObject*>& players) {
     engine::Layers::setLayerName(kInteractableLayer, "Interactable");
-    auto& probe = player.addComponent<veradell::game::PlayerInteraction>();
-    probe.interactableLayer = 1u << kInteractableLayer;
+    for (SceneObject* player : players)
+        player->addComponent<veradell::game::PlayerInteraction>().interactableLayer = 1u << kInteractableLayer;
 
     SceneObject& canvas = ui::canvas(world, "CanvasPrompt");
     auto& prompt = canvas.addComponent<veradell::game::InteractionPrompt>();
-    prompt.probe = probe;
     SceneObject& area = ui::area(world, canvas, "PanelPrompt", {0.0f, -300.0f}, {240.0f, 56.0f});
     ui::panel(world, area, "Background", Color{0.0f, 0.0f, 0.0f, 0.55f});
     SceneObject& label = ui::onDark(ui::text(world, area, "Prompt", {0.0f, 0.0f}, {220.0f, 48.0f}, 30));

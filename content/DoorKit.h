@@ -4,6 +4,7 @@
 #include "engine/math/Vec3.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class SceneObject;
@@ -14,11 +15,12 @@ class World;
 namespace content {
 
 // The layer the player's probe searches for things to use.
-constexpr int kInteractableLayer = 9;
+constexpr int kInteractableLayer = 10;
 
-// Names the interactable layer, gives the player its probe on it and puts
-// the chairs' prompt at the foot of the screen.
-void addInteractionProbe(engine::World& world, engine::SceneObject& player);
+// Names the interactable layer, gives each player body its probe on it and
+// puts the chairs' prompt at the foot of the screen (for whichever body the
+// hub plays).
+void addInteractionProbe(engine::World& world, const std::vector<engine::SceneObject*>& players);
 
 // A swinging door `width` x `height` hung at `hinge` (its foot), turned to
 // `yaw` degrees: the leaf reaches along the door's +x from the hinge, its

@@ -181,13 +181,28 @@ SceneObject& buildPlayer(engine::World& world, Vec3 feet) {
         paint(body, "capsule", Color{0.9f, 0.5f, 0.3f, 1.0f});
     }
 
+    equipPlayer(world, player);
+    return player;
+}
+
+engine::AnimationController& equipPlayer(engine::World& world, SceneObject& player) {
     auto& animation = player.addComponent<engine::AnimationController>();
     animation.graph = playerGraph();
     player.addComponent<veradell::game::CharacterAnimator>().animator = animation;
     equipActions(world, player, animation);
     player.addComponent<veradell::game::CharacterControllerUser>();
     player.addComponent<veradell::game::FallGuard>();
-    return player;
+    return animation;
+}
+
+std::vector<SceneObject*> playerBodies(SceneObject& root) {
+    std::vector<SceneObject*> bodies;
+    if (root.compareTag("Player")) bodies.push_back(&root);
+    for (std::size_t i = 0; i < root.transform().childCount(); ++i) {
+        const std::vector<SceneObject*> below = playerBodies(root.transform().child(i)->object());
+        bodies.insert(bodies.end(), below.begin(), below.end());
+    }
+    return bodies;
 }
 
 // The rig follows the player; its pivot tilts at head height; the spring arm
@@ -210,7 +225,6 @@ SceneObject& buildCameraRig(engine::World& world, SceneObject* player) {
     auto& camera = lens.addComponent<engine::Camera>();
     camera.farClip = 400.0f;
     lens.addComponent<engine::AudioListener>();
-    if (!player) return rig;
 
     auto& follow = rig.addComponent<veradell::game::PlayerCamera>();
     follow.PositionSmoothDamp = 0.1f;
@@ -220,7 +234,7 @@ SceneObject& buildCameraRig(engine::World& world, SceneObject* player) {
 
     auto& view = rig.addComponent<Tovrel::Camera::CameraTest>();
     view._playerCamera = follow;
-    view.Player = *player;
+    if (player) view.Player = *player;
 
     auto& spring = arm.object().addComponent<veradell::game::SpringArm>();
     spring.TargetLength = 3.0f;
@@ -230,7 +244,5 @@ SceneObject& buildCameraRig(engine::World& world, SceneObject* player) {
     spring.Camera = camera;
     return rig;
 }
-
-std::shared_ptr<const engine::AnimatorGraph> playerAnimatorGraph() { return playerGraph(); }
 
 } // namespace content

@@ -4,10 +4,10 @@
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 
-#include <memory>
+#include <vector>
 
 namespace engine {
-class AnimatorGraph;
+class AnimationController;
 class MeshRenderer;
 class SceneObject;
 class World;
@@ -34,11 +34,18 @@ engine::SceneObject& sunlight(engine::World& world, const char* name, engine::Ve
 // and the guard against falling out of the world, standing with its feet at `feet`.
 engine::SceneObject& buildPlayer(engine::World& world, engine::Vec3 feet);
 
-// The player's animation graph: idles, jog, jump, fall and swim.
-std::shared_ptr<const engine::AnimatorGraph> playerAnimatorGraph();
+// Gives a body that has its capsule, motor, actions and model (as
+// buildPlayer makes them) the rest of a player: the animation graph and its
+// driver, the hand that carries items with their poses, the movement driver
+// and the guard against falling out of the world.
+engine::AnimationController& equipPlayer(engine::World& world, engine::SceneObject& player);
 
-// "CameraRig" with the camera at GlobalsKeys::CameraPath below it; with a
-// player, the rig follows it and the arm keeps the camera out of walls.
+// Every object tagged "Player" at or below `root`, in hierarchy order.
+std::vector<engine::SceneObject*> playerBodies(engine::SceneObject& root);
+
+// "CameraRig" with the camera at GlobalsKeys::CameraPath below it. The rig
+// follows the CameraTest's Player (`player`, or one given later) and the arm
+// keeps the camera out of walls.
 engine::SceneObject& buildCameraRig(engine::World& world, engine::SceneObject* player);
 
 } // namespace content

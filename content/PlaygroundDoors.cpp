@@ -49,7 +49,7 @@ void buildRooms(engine::World& world) {
 } // namespace
 
 void addPlaygroundDoors(engine::World& world, engine::SceneObject& player) {
-    addInteractionProbe(world, player);
+    addInteractionProbe(world, {&player});
     buildRooms(world);
     // Behind the start on the right, between the stairs and the water, both
     // facing west.

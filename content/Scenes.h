@@ -13,6 +13,8 @@ inline const std::string kLogoScene = "Intro_Tovrel";
 inline const std::string kLogoSceneAlias = "Logo";
 inline const std::string kLanguageScene = "LanguageSelection";
 inline const std::string kMainScene = "VeradellDia";
+// The first-run graphics configuration, which then loads the main scene.
+inline const std::string kConfigurationScene = "Configuration";
 // Sixty skinned figures swaying under a shadowing sun, for the window's frame time.
 inline const std::string kRenderCrowdScene = "RenderCrowd";
 // The character creator alone.
@@ -24,6 +26,7 @@ inline const std::string kSkyTestScene = "SkyTest";
 void defineIntroTovrel(engine::World& world);
 void defineLanguageSelection(engine::World& world);
 void defineVeradellDia(engine::World& world);
+void defineConfiguration(engine::World& world);
 void defineRenderCrowd(engine::World& world);
 void defineCreator(engine::World& world);
 void defineSkyTest(engine::World& world);

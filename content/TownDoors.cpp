@@ -43,8 +43,7 @@ void buildPlazaBenches(engine::World& world) {
 
 } // namespace
 
-void addTownDoors(engine::World& world, engine::SceneObject& player) {
-    addInteractionProbe(world, player);
+void addTownDoors(engine::World& world) {
     buildClassroom(world);
     buildPlazaBenches(world);
 }

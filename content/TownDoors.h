@@ -8,8 +8,8 @@ class World;
 namespace content {
 
 // A classroom's chairs and the teacher's older seat inside the school,
-// benches round the plaza, and the player's reach for them. The school's and
+// benches round the plaza. The school's and
 // the houses' doors come with their buildings (buildBuilding).
-void addTownDoors(engine::World& world, engine::SceneObject& player);
+void addTownDoors(engine::World& world);
 
 } // namespace content

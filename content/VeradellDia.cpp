@@ -1,6 +1,7 @@
 #include "content/AdsKit.h"
 #include "content/DoorKit.h"
 #include "content/ItemKit.h"
+#include "content/MainMenu.h"
 #include "content/PlayerKit.h"
 #include "content/SceneSky.h"
 #include "content/Scenes.h"
@@ -17,27 +18,20 @@
 #include "game/core/GameController.h"
 #include "game/core/GameState.h"
 #include "game/input/InputController.h"
+#include "game/menu/MenuGame.h"
 
 #include <string>
+#include <vector>
 
 namespace content {
 namespace {
 
 using veradell::game::GameState;
 
-// Buttons reach the hub through its instance: a hub that came with a later
-// copy of this scene destroys itself, the first one stays.
-std::function<void()> onHub(void (GameState::*operation)()) {
-    return [operation] {
-        GameState& hub = *GameState::Instance();
-        (hub.*operation)();
-    };
-}
-
 // The school on the north side of the plaza, houses along the street to the
 // south, trees between them: enough town to walk in until the full town and
-// its people are built.
-void buildTown(engine::World& world) {
+// its people are built. Returns the root of the trees.
+engine::SceneObject& buildTown(engine::World& world) {
     const engine::Color grass{0.38f, 0.62f, 0.32f};
     const engine::Color street{0.45f, 0.45f, 0.48f};
     const engine::Color school{0.86f, 0.74f, 0.55f};
@@ -58,15 +52,19 @@ void buildTown(engine::World& world) {
         buildBuilding(world, house, {x, 2.5f, -24.0f}, {9.0f, 5.0f, 8.0f}, engine::Color(0.8f, 0.82f, 0.9f), false);
         block(world, (house + "Roof").c_str(), {x, 5.3f, -24.0f}, {9.6f, 0.6f, 8.6f}, roof);
     }
+    engine::SceneObject& trees = world.createObject("Arboles");
     for (int i = 0; i < 8; ++i) {
         const float x = -28.0f + 8.0f * static_cast<float>(i);
         const std::string tree = "Tree" + std::to_string(i + 1);
-        block(world, tree.c_str(), {x, 1.0f, 22.0f}, {0.4f, 2.0f, 0.4f}, trunk);
-        engine::SceneObject& crown = world.createObject(tree + "Crown");
+        block(world, tree.c_str(), {x, 1.0f, 22.0f}, {0.4f, 2.0f, 0.4f}, trunk)
+            .transform()
+            .setParent(&trees.transform());
+        engine::SceneObject& crown = world.createObject(tree + "Crown", &trees.transform());
         crown.transform().setPosition({x, 3.0f, 22.0f});
         crown.transform().setLocalScale({2.4f, 2.4f, 2.4f});
         paint(crown, "sphere", leaves);
     }
+    return trees;
 }
 
 // An adobe wall round the town with a tiled cap, inside the edge of the
@@ -115,27 +113,28 @@ void buildVeradellDia(engine::World& world) {
     auto& sound = world.createObject("SoundPlayers").addComponent<engine::AudioSource>();
     sound.spatialBlend = 1.0f;
 
-    buildTown(world);
+    engine::SceneObject& trees = buildTown(world);
     buildTownWall(world);
     addTownItems(world);
     addTownAnimals(world);
-    // Stands in for the character creator's choice until the menu exists.
-    engine::SceneObject& player = buildPlayer(world, {0.0f, 0.0f, 4.0f});
-    addTownDoors(world, player);
-    hub.CurrentPlayer = player;
-    hub.MainCameraGame = buildCameraRig(world, &player);
-    addTownPool(world, player);
-    addSky(world, player, *hub.MainCameraGame);
+    addTownDoors(world);
+    addTownPool(world);
+    engine::SceneObject& rig = buildCameraRig(world, nullptr);
+    hub.MainCameraGame = rig;
+    // Until play starts there is nobody to follow: the sky stays with the rig.
+    addSky(world, rig, rig);
 
     engine::SceneObject& input = world.createObject("InputController");
     input.addComponent<veradell::game::InputController>();
-    world.createObject("GameController").addComponent<veradell::game::GameController>();
+    // The menu opens its pause panel with Escape itself.
+    world.createObject("GameController").addComponent<veradell::game::GameController>().pauseWithEscape = false;
 
     engine::SceneObject& canvas = ui::canvas(world, "Canvas");
-    engine::SceneObject& pause = ui::area(world, canvas, "PanelPause", {0.0f, 0.0f}, {1280.0f, 720.0f});
-    ui::button(world, pause, "Button Save", "ui_save", {-540.0f, 320.0f}, {180.0f, 56.0f}, onHub(&GameState::SaveGame));
-    ui::button(world, pause, "Button Load", "ui_load", {-340.0f, 320.0f}, {180.0f, 56.0f}, onHub(&GameState::LoadGame));
-    hub.PanelPause = pause;
+    veradell::game::MenuGame& menu = addMainMenu(world, {hub, rig, trees});
+    // Every body of the creator may become the player.
+    const std::vector<engine::SceneObject*> bodies = playerBodies(*world.findPath("/Creator"));
+    addInteractionProbe(world, bodies);
+    buildUnderwaterView(world, bodies, &menu);
 
     engine::SceneObject& conversation = ui::panel(world, canvas, "PanelConversation", engine::Color(0, 0, 0, 0.6f));
     ui::onDark(ui::text(world, conversation, "NameNPC", {0.0f, -180.0f}, {900.0f, 50.0f}, 32));

@@ -4,8 +4,6 @@
 #include "content/UiParts.h"
 
 #include "engine/assets/Mesh.h"
-#include "engine/audio/Audio.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/math/Scalar.h"
 #include "engine/physics/BoxCollider.h"
@@ -15,7 +13,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
-#include "game/audio/MixerSnapshots.h"
+#include "game/menu/MenuGame.h"
 #include "game/water/Underwater.h"
 #include "game/water/WaterController.h"
 
@@ -39,7 +37,6 @@ constexpr float kRampWidth = 3.0f;
 constexpr float kSurfaceBelowRim = 0.3f;
 constexpr float kSwimmerDepth = 1.3f; // from the surface down to a swimmer's feet
 constexpr float kEyeHeight = 1.55f;   // above the feet
-constexpr const char* kMixerName = "Master";
 
 const Color kStone{0.78f, 0.76f, 0.7f};
 const Color kTiles{0.45f, 0.7f, 0.78f};
@@ -181,43 +178,33 @@ SceneObject& buildPool(engine::World& world, const PoolPlan& plan) {
     return pool;
 }
 
-void buildUnderwaterView(engine::World& world, SceneObject& player) {
-    std::shared_ptr<engine::AudioMixer> mixer = engine::Audio::system().findMixer(kMixerName);
-    if (!mixer) mixer = engine::Audio::system().addMixer(kMixerName);
-    SceneObject& holder = world.createObject("MixerSnapshots");
-    auto& snapshots = holder.addComponent<veradell::game::MixerSnapshots>();
-    snapshots.Amsmain = mixer->findSnapshot("Amsmain");
-    if (!snapshots.Amsmain) snapshots.Amsmain = mixer->addSnapshot("Amsmain");
-    snapshots.AmsUnderWater = mixer->findSnapshot("AmsUnderWater");
-    if (!snapshots.AmsUnderWater) snapshots.AmsUnderWater = mixer->addSnapshot("AmsUnderWater", 0.7f, 700.0f);
-
+void buildUnderwaterView(engine::World& world, const std::vector<SceneObject*>& players,
+                         veradell::game::MenuGame* menu) {
     SceneObject& canvas = ui::canvas(world, "CanvasUnderwater", 5);
     SceneObject& overlay = ui::panel(world, canvas, "PanelUnderwater", Color{0.05f, 0.35f, 0.4f, 0.45f});
     overlay.getComponent<engine::Image>()->raycastTarget = false;
     overlay.setActive(false);
-
-    SceneObject& eyes = world.createObject("UnderwaterEyes", &player.transform());
-    eyes.setLayer(player.layer());
-    eyes.transform().setLocalPosition({0.0f, kEyeHeight, 0.0f});
-    auto& body = eyes.addComponent<engine::RigidBody>();
-    body.isKinematic = true;
-    body.useGravity = false;
-    auto& sphere = eyes.addComponent<engine::SphereCollider>();
-    sphere.radius = 0.05f;
-    sphere.isTrigger = true;
-    auto& underwater = eyes.addComponent<veradell::game::Underwater>();
-    underwater.Water = overlay;
-    underwater.snapshots = snapshots;
+    for (SceneObject* player : players) {
+        SceneObject& eyes = world.createObject("UnderwaterEyes", &player->transform());
+        eyes.setLayer(player->layer());
+        eyes.transform().setLocalPosition({0.0f, kEyeHeight, 0.0f});
+        auto& body = eyes.addComponent<engine::RigidBody>();
+        body.isKinematic = true;
+        body.useGravity = false;
+        auto& sphere = eyes.addComponent<engine::SphereCollider>();
+        sphere.radius = 0.05f;
+        sphere.isTrigger = true;
+        auto& underwater = eyes.addComponent<veradell::game::Underwater>();
+        underwater.Water = overlay;
+        if (menu) underwater.menuGame = *menu;
+    }
 }
 
 void addPlaygroundPool(engine::World& world, SceneObject& player) {
     buildPool(world, {"Pool", {24.5f, 0.0f, 22.0f}, 9.6f, 2.6f});
-    buildUnderwaterView(world, player);
+    buildUnderwaterView(world, {&player}, nullptr);
 }
 
-void addTownPool(engine::World& world, SceneObject& player) {
-    buildPool(world, {"Pool", {40.0f, 0.0f, 6.0f}, 12.0f, 2.6f});
-    buildUnderwaterView(world, player);
-}
+void addTownPool(engine::World& world) { buildPool(world, {"Pool", {40.0f, 0.0f, 6.0f}, 12.0f, 2.6f}); }
 
 } // namespace content

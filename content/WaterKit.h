@@ -3,11 +3,16 @@
 #include "engine/math/Vec3.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class SceneObject;
 class World;
 } // namespace engine
+
+namespace veradell::game {
+class MenuGame;
+}
 
 // Water to swim in: a raised pool with a ramp up to its rim and a beach
 // down into it, its moving surface, and what the player needs to see and
@@ -27,13 +32,14 @@ struct PoolPlan {
 // surface) and the surface itself. Returns the pool's root.
 engine::SceneObject& buildPool(engine::World& world, const PoolPlan& plan);
 
-// The player's eyes, which switch the underwater overlay and sound mix on,
-// with the overlay, the mixer and its snapshots.
-void buildUnderwaterView(engine::World& world, engine::SceneObject& player);
+// The underwater overlay, and on each player body the eyes that switch it on,
+// with the menu's underwater sound mix when there is a menu.
+void buildUnderwaterView(engine::World& world, const std::vector<engine::SceneObject*>& players,
+                         veradell::game::MenuGame* menu);
 
 // A deep pool in the playground's north-east corner.
 void addPlaygroundPool(engine::World& world, engine::SceneObject& player);
-// A pool east of the town's plaza.
-void addTownPool(engine::World& world, engine::SceneObject& player);
+// A pool east of the town's plaza; the town adds the view for its bodies.
+void addTownPool(engine::World& world);
 
 } // namespace content

@@ -84,6 +84,11 @@ const std::vector<Flag>& flags() {
              o.scene = v;
              return std::string();
          }},
+        {"--play", "", "the town starts in play, as if Play had been pressed after the first-play intro",
+         [](Options& o, const std::string&) {
+             o.play = true;
+             return std::string();
+         }},
         {"--input", "FILE", "scripted input to play, one timed action a line",
          [](Options& o, const std::string& v) {
              o.inputFile = v;

@@ -21,7 +21,9 @@ struct Options {
     std::optional<std::uint64_t> frames;
     std::optional<double> seconds;
     double dt = 1.0 / 60.0;
-    std::string scene;               // empty: the game's start scene
+    std::string scene; // empty: the game's start scene
+    // The main scene skips its menu and creator and starts in play.
+    bool play = false;
     std::filesystem::path inputFile; // empty: no scripted input
     std::optional<engine::DateTime> date;
     std::filesystem::path dataDir; // empty: the user's data folder

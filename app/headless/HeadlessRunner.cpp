@@ -34,7 +34,7 @@ std::optional<std::uint64_t> frameLimit(const Options& options) {
 
 } // namespace
 
-GameContent gameContent() { return {content::registerScenes, content::startScene()}; }
+GameContent gameContent() { return {content::registerScenes, content::startScene(), content::startInPlay}; }
 
 void ensureDataFolder(const Options& options, const engine::WorldSettings& settings) {
     if (settings.dataFolder.empty()) return;
@@ -59,6 +59,7 @@ std::string sceneNotDefined(const engine::World& world, const std::string& scene
 void startScenes(engine::World& world, const Options& options, const GameContent& content) {
     world.service<engine::DeviceInfo>().setKind(options.device);
     content.registerScenes(world);
+    if (options.play && content.startInPlay) content.startInPlay(world);
     const std::string scene = options.scene.empty() ? content.startScene : options.scene;
     if (!world.scenes().isDefined(scene)) throw SetupError(sceneNotDefined(world, scene, !options.scene.empty()));
     world.scenes().load(scene);
@@ -108,10 +109,15 @@ void HeadlessRunner::step() {
     const engine::DeviceInfo& device = m_world->service<engine::DeviceInfo>();
     m_touchControls.layout({static_cast<float>(device.screenWidth()), static_cast<float>(device.screenHeight())});
     engine::InputScriptHandlers handlers;
-    handlers.touch = [this](const engine::InputAction& touch) { return pressTouchControls(touch); };
+    handlers.touch = [this](const engine::InputAction& touch) {
+        if (pressTouchControls(touch)) return true;
+        pointAtWidgets(touch);
+        return false;
+    };
     handlers.click = [this](const std::string& path) { clickPath(*m_world, path); };
     handlers.move = [this](const engine::InputAction& move) { movePath(*m_world, move); };
     handlers.dump = [this](const std::string& file) { writeDump(*m_world, file); };
+    handlers.keyDown = [this](engine::Key key) { focusKey(*m_world, key); };
     m_script.apply(*m_world, now + kTimeTolerance, handlers);
     feedTouchControls();
     m_world->frame(static_cast<float>(m_dt));
@@ -131,6 +137,33 @@ bool HeadlessRunner::pressTouchControls(const engine::InputAction& touch) {
     case engine::InputActionKind::TouchMove: return m_touchControls.pointerMove(touch.fingerId, point);
     case engine::InputActionKind::TouchUp: return m_touchControls.pointerUp(touch.fingerId);
     default: return false;
+    }
+}
+
+// As in the window, the first finger down works the widgets too.
+void HeadlessRunner::pointAtWidgets(const engine::InputAction& touch) {
+    engine::UiSystem& ui = m_world->system<engine::UiSystem>();
+    const engine::Vec2 point(
+        touch.position.x, static_cast<float>(m_world->service<engine::DeviceInfo>().screenHeight()) - touch.position.y);
+    switch (touch.kind) {
+    case engine::InputActionKind::TouchDown:
+        if (m_uiFinger) return;
+        m_uiFinger = touch.fingerId;
+        m_uiPoint = point;
+        ui.pointerDown(point);
+        break;
+    case engine::InputActionKind::TouchMove:
+        if (m_uiFinger != touch.fingerId) return;
+        m_uiPoint = point;
+        ui.pointerDrag(point);
+        break;
+    case engine::InputActionKind::TouchUp:
+        // A scripted lift has no point: the finger leaves where it last was.
+        if (m_uiFinger != touch.fingerId) return;
+        m_uiFinger.reset();
+        ui.pointerUp(m_uiPoint);
+        break;
+    default: break;
     }
 }
 
@@ -157,6 +190,19 @@ void clickPath(engine::World& world, const std::string& path) {
         return;
     }
     world.system<engine::UiSystem>().click(*target);
+}
+
+void focusKey(engine::World& world, engine::Key key) {
+    if (world.service<engine::DeviceInfo>().cursorLocked()) return;
+    engine::UiFocus& focus = world.system<engine::UiSystem>().focus();
+    switch (key) {
+    case engine::Key::Up: focus.moveFocus({0.0f, 1.0f}); break;
+    case engine::Key::Down: focus.moveFocus({0.0f, -1.0f}); break;
+    case engine::Key::Left: focus.moveFocus({-1.0f, 0.0f}); break;
+    case engine::Key::Right: focus.moveFocus({1.0f, 0.0f}); break;
+    case engine::Key::Return: focus.submit(); break;
+    default: break;
+    }
 }
 
 void movePath(engine::World& world, const engine::InputAction& move) {

@@ -29,6 +29,8 @@ public:
 struct GameContent {
     std::function<void(engine::World&)> registerScenes;
     std::string startScene;
+    // Makes the main scene start in play (--play).
+    std::function<void(engine::World&)> startInPlay;
 };
 
 // The game's own scenes.
@@ -53,6 +55,10 @@ void startScenes(engine::World& world, const Options& options, const GameContent
 // A scripted "click PATH": clicks the button or toggle at that object path;
 // a path that finds nothing is logged and the run goes on.
 void clickPath(engine::World& world, const std::string& path);
+
+// A scripted key press of an arrow or Return moves or submits the UI focus
+// while the pointer is free, as the window's keyboard does.
+void focusKey(engine::World& world, engine::Key key);
 
 // A scripted "move PATH x y z [yaw]": puts the object there at once, turned
 // to the yaw (degrees about up) when given. A character capsule, rigid body
@@ -84,6 +90,7 @@ public:
 
 private:
     bool pressTouchControls(const engine::InputAction& touch);
+    void pointAtWidgets(const engine::InputAction& touch);
     void feedTouchControls();
 
     double m_dt;
@@ -92,6 +99,8 @@ private:
     std::unique_ptr<engine::World> m_world;
     std::uint64_t m_framesRun = 0;
     TouchControls m_touchControls;
+    std::optional<int> m_uiFinger; // the finger that works the widgets
+    engine::Vec2 m_uiPoint;
 };
 
 // A whole run, ending with the dump when one is asked for. Problems go to

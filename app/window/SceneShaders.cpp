@@ -1,9 +1,8 @@
 #include "app/window/SceneShaders.h"
 
 #include "app/window/BonePalette.h"
+#include "app/window/ShaderProgram.h"
 
-#include <array>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -217,50 +216,6 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum kind, const std::string& source, const char* what) {
-    GLuint shader = glCreateShader(kind);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok) return shader;
-    std::array<char, 2048> log{};
-    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    glDeleteShader(shader);
-    throw std::runtime_error(std::string("the ") + what + (kind == GL_VERTEX_SHADER ? " vertex" : " fragment") +
-                             " shader does not compile: " + log.data());
-}
-
-// `captured` names the vertex outputs transform feedback writes, interleaved.
-GLuint link(const std::string& vertexSource, const std::string& fragmentSource, const char* what,
-            const std::vector<const char*>& captured = {}) {
-    GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource, what);
-    GLuint fragment = 0;
-    try {
-        fragment = compile(GL_FRAGMENT_SHADER, fragmentSource, what);
-    } catch (...) {
-        glDeleteShader(vertex);
-        throw;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    if (!captured.empty())
-        glTransformFeedbackVaryings(program, static_cast<GLsizei>(captured.size()), captured.data(),
-                                    GL_INTERLEAVED_ATTRIBS);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok) return program;
-    std::array<char, 2048> log{};
-    glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    glDeleteProgram(program);
-    throw std::runtime_error(std::string("the ") + what + " shader does not link: " + log.data());
-}
-
 std::string header(const SceneProgramKind& kind) {
     return "#version 330 core\n#define LOCAL_LIGHTS " + std::to_string(kind.localLights) + "\n#define SKINNED " +
            (kind.skinned ? "1" : "0") + "\n#define CUTOUT " + (kind.cutout ? "1" : "0") + "\n#define SHADOWS " +
@@ -271,7 +226,7 @@ std::string header(const SceneProgramKind& kind) {
 
 SurfaceProgram::SurfaceProgram(const SceneProgramKind& kind) {
     const std::string top = header(kind);
-    id = link(top + kPlacement + kSurfaceVertex, top + kSurfaceFragment, "scene");
+    id = linkProgram(top + kPlacement + kSurfaceVertex, top + kSurfaceFragment, "scene");
     model = glGetUniformLocation(id, "uModel");
     normalMatrix = glGetUniformLocation(id, "uNormalMatrix");
     viewProjection = glGetUniformLocation(id, "uViewProjection");
@@ -306,7 +261,7 @@ SurfaceProgram::~SurfaceProgram() { glDeleteProgram(id); }
 
 DepthProgram::DepthProgram(bool cutout) {
     const std::string top = header(SceneProgramKind{0, false, cutout, 0});
-    id = link(top + kPlacement + kDepthVertex, top + kDepthFragment, "shadow");
+    id = linkProgram(top + kPlacement + kDepthVertex, top + kDepthFragment, "shadow");
     model = glGetUniformLocation(id, "uModel");
     viewProjection = glGetUniformLocation(id, "uViewProjection");
     colorAlpha = glGetUniformLocation(id, "uColorAlpha");
@@ -320,15 +275,15 @@ DepthProgram::~DepthProgram() { glDeleteProgram(id); }
 
 SkinProgram::SkinProgram() {
     const std::string top = header(SceneProgramKind{0, true, false, 0});
-    id = link(top + kPlacement + kSkinVertex, top + kEmptyFragment, "skinning", {"vPosition", "vNormal", "vUv"});
+    id = linkProgram(top + kPlacement + kSkinVertex, top + kEmptyFragment, "skinning", {"vPosition", "vNormal", "vUv"});
     bones = glGetUniformLocation(id, "uBones");
 }
 
 SkinProgram::~SkinProgram() { glDeleteProgram(id); }
 
 SkyProgram::SkyProgram() {
-    id =
-        link(std::string("#version 330 core\n") + kSkyVertex, std::string("#version 330 core\n") + kSkyFragment, "sky");
+    id = linkProgram(std::string("#version 330 core\n") + kSkyVertex, std::string("#version 330 core\n") + kSkyFragment,
+                     "sky");
     forward = glGetUniformLocation(id, "uForward");
     right = glGetUniformLocation(id, "uRight");
     up = glGetUniformLocation(id, "uUp");

@@ -1,8 +1,8 @@
 #include "app/window/WeatherParticles.h"
 
-#include <array>
+#include "app/window/ShaderProgram.h"
+
 #include <random>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -65,43 +65,6 @@ constexpr float kSnowWind[2] = {0.3f, 0.1f};
 constexpr float kSnowSway = 0.5f;
 constexpr float kFlakeMetres = 0.05f;
 
-GLuint compile(GLenum type, const char* source) {
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok) return shader;
-    std::array<char, 2048> log{};
-    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    glDeleteShader(shader);
-    throw std::runtime_error(std::string("the weather shader does not compile: ") + log.data());
-}
-
-GLuint link() {
-    const GLuint vertex = compile(GL_VERTEX_SHADER, kVertex);
-    GLuint fragment = 0;
-    try {
-        fragment = compile(GL_FRAGMENT_SHADER, kFragment);
-    } catch (...) {
-        glDeleteShader(vertex);
-        throw;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok) return program;
-    std::array<char, 2048> log{};
-    glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    glDeleteProgram(program);
-    throw std::runtime_error(std::string("the weather shader does not link: ") + log.data());
-}
-
 // Five floats a vertex: the seed and whether it is a tail. A fixed seed, so
 // the weather looks the same from run to run.
 std::vector<float> seeds(int count, int verticesEach, unsigned seed) {
@@ -142,7 +105,7 @@ int share(float amount, int most) {
 } // namespace
 
 WeatherParticles::WeatherParticles() {
-    m_program = link();
+    m_program = linkProgram(kVertex, kFragment, "weather");
     m_uniforms.viewProjection = glGetUniformLocation(m_program, "uViewProjection");
     m_uniforms.centre = glGetUniformLocation(m_program, "uCentre");
     m_uniforms.size = glGetUniformLocation(m_program, "uSize");

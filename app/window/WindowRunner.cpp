@@ -174,6 +174,7 @@ bool WindowRunner::step() {
     engine::InputScriptHandlers handlers;
     handlers.click = [&world](const std::string& path) { clickPath(world, path); };
     handlers.move = [&world](const engine::InputAction& move) { movePath(world, move); };
+    handlers.keyDown = [&world](engine::Key key) { focusKey(world, key); };
     m_script.apply(world, m_gameSeconds + kTimeTolerance, handlers);
     m_input->beforeFrame();
     const bool fixedStep = !m_options.screenshotFile.empty() || m_framesRun == 0;
@@ -269,6 +270,16 @@ void WindowRunner::applyDeviceSettings() {
         else
             SDL_EnableScreenSaver();
         m_sleepTimeout = sleep;
+    }
+    // Screenshot runs keep the size their pictures are compared at.
+    const engine::Resolution resolution = render.requestedResolution();
+    if (m_resolution != resolution && m_options.screenshotFile.empty()) {
+        if (resolution.width > 0 && resolution.height > 0) {
+            SDL_SetWindowSize(m_window.get(), resolution.width, resolution.height);
+            world.log().write(engine::LogLevel::Info, "Window: resized to " + std::to_string(resolution.width) + "x" +
+                                                          std::to_string(resolution.height));
+        }
+        m_resolution = resolution;
     }
 }
 

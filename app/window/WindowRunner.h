@@ -4,6 +4,7 @@
 #include "app/headless/HeadlessRunner.h"
 #include "app/window/TouchControls.h"
 #include "engine/input/InputScript.h"
+#include "engine/render/Screen.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -98,6 +99,7 @@ private:
     std::optional<bool> m_cursorVisible;
     std::optional<bool> m_cursorLocked;
     std::optional<int> m_sleepTimeout;
+    engine::Resolution m_resolution;
 };
 
 // A whole window run, ending with the dump when one is asked for. Problems

@@ -253,7 +253,10 @@ void InputScriptPlayer::apply(World& world, double now, const InputScriptHandler
     for (; m_next < m_actions.size() && m_actions[m_next].time <= now; ++m_next) {
         const InputAction& action = m_actions[m_next];
         switch (action.kind) {
-        case InputActionKind::KeyDown: world.system<InputSystem>().pressKey(action.key); break;
+        case InputActionKind::KeyDown:
+            world.system<InputSystem>().pressKey(action.key);
+            if (handlers.keyDown) handlers.keyDown(action.key);
+            break;
         case InputActionKind::KeyUp: world.system<InputSystem>().releaseKey(action.key); break;
         case InputActionKind::ButtonDown: world.system<VirtualInputSystem>().setButtonDown(action.name); break;
         case InputActionKind::ButtonUp: world.system<VirtualInputSystem>().setButtonUp(action.name); break;

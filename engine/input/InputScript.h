@@ -73,6 +73,8 @@ struct InputScriptHandlers {
     std::function<void(const std::string& path)> click;
     std::function<void(const InputAction& move)> move;
     std::function<void(const std::string& file)> dump;
+    // Told of each key pressed, after the input system has it.
+    std::function<void(Key key)> keyDown;
 };
 
 // Plays parsed actions into a world's input systems, in time order (actions

@@ -128,6 +128,13 @@ CapsuleMover::Sweep CapsuleMover::sweep(Vec3 from, Vec3 direction, float distanc
     return s;
 }
 
+CapsuleMove CapsuleMover::move(Vec3 centre, Vec3 displacement) const {
+    const Vec3 clear = recover(centre);
+    CapsuleMove result = slide(clear, displacement);
+    result.pushedOut = clear - centre;
+    return result;
+}
+
 Vec3 CapsuleMover::recover(Vec3 centre) const {
     for (int i = 0; i < kIterations; ++i) {
         auto found = m_scene.capsulePenetrations(m_capsule, centre, m_filter);

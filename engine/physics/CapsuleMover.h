@@ -16,6 +16,7 @@ struct CapsuleMove {
     Vec3 centre;
     CollisionFlags flags = CollisionFlags::None;
     bool onWalkable = false; // ended standing on ground no steeper than the slope limit
+    Vec3 pushedOut;          // how far recovery moved the capsule out of what it sank into
 };
 
 // Moves in three passes: up (by the step offset when walking on the ground,
@@ -29,7 +30,7 @@ public:
     CapsuleMover(PhysicsScene& scene, CharacterCapsule& capsule, bool grounded);
 
     // Both only read the world, so several capsules may move at once.
-    CapsuleMove move(Vec3 centre, Vec3 displacement) const { return slide(recover(centre), displacement); }
+    CapsuleMove move(Vec3 centre, Vec3 displacement) const;
     // Where the capsule comes out of anything it sinks into (something moved
     // into it); out of a solid it sits inside, up onto the solid's top.
     Vec3 recover(Vec3 centre) const;

@@ -68,7 +68,9 @@ void CharacterCapsule::land(physics::PhysicsScene& scene, Vec3 start, const phys
     const float dt = world().time().delta;
     transform().setPosition(transform().position() + (result.centre - start));
     scene.placeCapsule(*this, worldCenter());
-    m_velocity = dt > 0.0f ? (result.centre - start) / dt : Vec3::zero();
+    // Being pushed out of a solid is no speed of the capsule's own: counted,
+    // one frame inside a slab would launch a falling character skywards.
+    m_velocity = dt > 0.0f ? (result.centre - start - result.pushedOut) / dt : Vec3::zero();
     m_flags = result.flags;
     m_grounded = any(m_flags & CollisionFlags::Below);
     m_onWalkable = result.onWalkable;

@@ -62,7 +62,8 @@ public:
     // The last move hit something below the capsule's lower sphere centre.
     bool isGrounded() const { return m_grounded; }
     CollisionFlags collisionFlags() const { return m_flags; }
-    // Achieved displacement of the last move over the frame (or step) time.
+    // Achieved displacement of the last move over the frame (or step) time,
+    // leaving out any push out of a solid the capsule had sunk into.
     Vec3 velocity() const { return m_velocity; }
     // The capsule's centre in the world.
     Vec3 worldCenter() const;

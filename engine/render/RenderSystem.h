@@ -60,6 +60,8 @@ public:
     const QualityState& quality() const { return m_quality; }
     int sleepTimeout() const { return m_sleepTimeout; }
     void setSleepTimeout(int timeout) { m_sleepTimeout = timeout; }
+    Resolution requestedResolution() const { return m_requestedResolution; }
+    void setRequestedResolution(Resolution size) { m_requestedResolution = size; }
 
 private:
     void updateVisibility();
@@ -77,6 +79,7 @@ private:
     RenderTexture m_screen;
     QualityState m_quality;
     int m_sleepTimeout = Screen::kSystemSetting;
+    Resolution m_requestedResolution;
 };
 
 } // namespace engine

@@ -101,8 +101,9 @@ void AdvertWrapper::interstitialLoaded(std::shared_ptr<engine::InterstitialAd> a
                                        std::optional<engine::AdError> error) {
     if (!advert || error) {
         if (advert) advert->destroy();
-        engine::Log::error("interstitial ad failed to load an ad with error : " +
-                           (error ? withoutIdentifiers(error->message) : std::string()));
+        const std::string message = error ? withoutIdentifiers(error->message) : std::string();
+        engine::Log::error("interstitial ad failed to load an ad with error : " + message);
+        if (onLoadFailed) onLoadFailed(message);
         return;
     }
     engine::Log::info("Interstitial ad loaded.");
@@ -138,7 +139,9 @@ void AdvertWrapper::LoadRewardAd() {
 void AdvertWrapper::rewardedLoaded(std::shared_ptr<engine::RewardedAd> advert, std::optional<engine::AdError> error) {
     if (error) {
         if (advert) advert->destroy();
-        engine::Log::error("Rewarded ad failed to load an ad with error : " + withoutIdentifiers(error->message));
+        const std::string message = withoutIdentifiers(error->message);
+        engine::Log::error("Rewarded ad failed to load an ad with error : " + message);
+        if (onLoadFailed) onLoadFailed(message);
         return;
     }
     if (!advert) {

@@ -27,6 +27,8 @@ public:
     std::string adsReward;
     std::shared_ptr<engine::InterstitialAd> _interstitialAd;
     std::shared_ptr<engine::RewardedAd> _rewardedAd;
+    // Told the error's text (identifiers left out) when a load fails, after it is logged.
+    std::function<void(const std::string&)> onLoadFailed;
 
     void onCreate() override;
     void onStart() override;

@@ -12,7 +12,8 @@ void GameController::onCreate() { engine::Time::setTargetFrameRate(targetFrameRa
 
 void GameController::onFrame() {
     if (engine::VirtualInput::getButtonDown("Slow Motion")) ToggleSlowMotion();
-    if (engine::Input::getKeyDown(engine::Key::Escape) && GameState::Instance()) GameState::Instance()->Pause();
+    if (pauseWithEscape && engine::Input::getKeyDown(engine::Key::Escape) && GameState::Instance())
+        GameState::Instance()->Pause();
 }
 
 void GameController::ToggleSlowMotion() {

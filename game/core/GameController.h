@@ -5,12 +5,14 @@
 namespace veradell::game {
 
 // Sets the target frame rate, switches slow motion with the "Slow Motion"
-// button and pauses or resumes the game with Escape.
+// button and, unless a menu does it, pauses or resumes the game with Escape.
 class GameController : public engine::ComponentOf<GameController> {
 public:
     int targetFrameRate = 60;
     // The time scale while slow motion is on.
     float slowMotion = 0.2f;
+    // Off where a menu takes Escape to open its own pause panel.
+    bool pauseWithEscape = true;
 
     void describe(engine::FieldWriter& out) const override;
     void onCreate() override;

@@ -1,12 +1,21 @@
 #include "game/interaction/InteractionPrompt.h"
 
 #include "engine/core/SceneObject.h"
+#include "game/core/GameState.h"
 #include "game/interaction/ChairInteraction.h"
 
 namespace veradell::game {
 
+PlayerInteraction* InteractionPrompt::currentProbe() const {
+    if (probe) return probe.get();
+    GameState* hub = GameState::Instance().get();
+    engine::SceneObject* player = hub ? hub->CurrentPlayer.get() : nullptr;
+    return player ? player->getComponent<PlayerInteraction>() : nullptr;
+}
+
 void InteractionPrompt::onFrame() {
-    auto* chair = probe ? dynamic_cast<ChairInteraction*>(probe->currentInteractable.get()) : nullptr;
+    PlayerInteraction* reach = currentProbe();
+    auto* chair = reach ? dynamic_cast<ChairInteraction*>(reach->currentInteractable.get()) : nullptr;
     if (panel) panel->setActive(chair != nullptr);
     if (!chair || !label) return;
     const std::string& sitText = chair->GetInteractionText();

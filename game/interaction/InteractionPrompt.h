@@ -20,6 +20,7 @@ public:
     // prompt reads the marker, so that a chair's line is the only one.
     static constexpr int kExecutionOrder = 10;
 
+    // Empty: the probe of the hub's current player.
     engine::Ref<PlayerInteraction> probe;
     engine::Ref<engine::SceneObject> panel; // shown while a chair is in reach
     engine::Ref<engine::Text> label;
@@ -27,6 +28,9 @@ public:
     std::string keyText = "F  ";
 
     void onFrame() override;
+
+private:
+    PlayerInteraction* currentProbe() const;
 };
 
 } // namespace veradell::game

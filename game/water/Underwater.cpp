@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "game/character/Character.h"
 #include "game/core/GameState.h"
+#include "game/menu/MenuGame.h"
 
 namespace veradell::game {
 namespace {
@@ -33,8 +34,8 @@ bool Underwater::playerIsSwimming() {
 void Underwater::show(bool underwater) {
     isActive = underwater;
     if (Water) Water->setActive(underwater);
-    if (!snapshots) return;
-    const auto& snapshot = underwater ? snapshots->AmsUnderWater : snapshots->Amsmain;
+    if (!menuGame) return;
+    const auto& snapshot = underwater ? menuGame->AmsUnderWater : menuGame->Amsmain;
     if (snapshot) snapshot->transitionTo(kMixSeconds);
 }
 

@@ -3,9 +3,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "game/audio/MixerSnapshots.h"
 
 namespace veradell::game {
+
+class MenuGame;
 
 // Shows the underwater overlay and the underwater sound mix while the
 // swimming player has this object below the surface. It sits on a trigger
@@ -16,7 +17,9 @@ class Underwater : public engine::ComponentOf<Underwater> {
 public:
     engine::Ref<engine::SceneObject> Water; // the overlay
     bool isActive = false;
-    engine::Ref<MixerSnapshots> snapshots; // AmsUnderWater and Amsmain
+    // Holds the sound mix's snapshots AmsUnderWater and Amsmain; without a
+    // menu the mix stays as it is.
+    engine::Ref<MenuGame> menuGame;
 
     void describe(engine::FieldWriter& out) const override;
     void onTriggerEnter(engine::Collider& other) override;

@@ -34,6 +34,7 @@ TEST(CommandLine, goodFlagSetsFillTheOptions) {
              EXPECT_TRUE(o.dataDir.empty());
              EXPECT_EQ(o.logLevel, engine::LogLevel::Info);
              EXPECT_EQ(o.device, engine::DeviceKind::Desktop);
+             EXPECT_FALSE(o.play);
          }},
         {{"--device", "phone"}, [](const Options& o) { EXPECT_EQ(o.device, engine::DeviceKind::Phone); }},
         {{"--device=tv"}, [](const Options& o) { EXPECT_EQ(o.device, engine::DeviceKind::Tv); }},
@@ -69,6 +70,7 @@ TEST(CommandLine, goodFlagSetsFillTheOptions) {
              EXPECT_EQ(o.dumpFile, "out.json");
          }},
         {{"--help"}, [](const Options& o) { EXPECT_TRUE(o.help); }},
+        {{"--play"}, [](const Options& o) { EXPECT_TRUE(o.play); }},
         {{"--frames", "60", "--screenshot", "shot.png"},
          [](const Options& o) {
              EXPECT_FALSE(o.headless);

@@ -13,6 +13,7 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
@@ -90,7 +91,7 @@ struct TestGame {
             world.scenes().define("Other", [](engine::World& w) { w.createObject("Lonely"); });
             world.scenes().define("Walls", [](engine::World& w) { buildWalls(w); });
         };
-        return {registerScenes, "Test"};
+        return {registerScenes, "Test", {}};
     }
 
     void buildTest(engine::World& world) {
@@ -282,6 +283,37 @@ TEST_F(HeadlessRunnerTest, aClickOnAPathThatFindsNothingIsLoggedAndTheRunGoesOn)
     for (const engine::LogEntry& entry : runner.world().log().entries())
         logged |= entry.level == engine::LogLevel::Error && entry.message.find("/Nowhere/Button") != std::string::npos;
     EXPECT_TRUE(logged);
+}
+
+// As in the window: arrows and Return work the focus while the pointer is
+// free, and a finger that no on-screen control takes presses the widget under it.
+TEST_F(HeadlessRunnerTest, scriptedArrowsReturnAndTouchesWorkTheWidgets) {
+    const struct {
+        const char* script;
+        bool locked;
+        int clicks;
+    } cases[] = {
+        {"0 key down Down\n0.1 key down Return\n", false, 1},
+        {"0 key down Down\n0.1 key down Return\n", true, 0},
+        {"0.1 key down Return\n", false, 0},
+        {"0 touch down 0 640 360\n0.1 touch up 0\n", false, 1},
+        {"0 touch down 0 700 420\n0.1 touch up 0\n", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script + std::string(c.locked ? " locked" : ""));
+        game.clicks = 0;
+        Options options;
+        options.dt = 0.1;
+        options.frames = 4;
+        options.inputFile = writeFile("widgets.txt", c.script);
+        HeadlessRunner runner = makeRunner(options);
+        engine::SceneObject& play = *runner.world().findPath("/Canvas/Play");
+        play.addComponent<engine::Image>(); // what a finger hits
+        runner.world().system<engine::UiSystem>().focus().setFirstSelected(&play);
+        runner.world().service<engine::DeviceInfo>().setCursorLocked(c.locked);
+        runner.run();
+        EXPECT_EQ(game.clicks, c.clicks);
+    }
 }
 
 TEST_F(HeadlessRunnerTest, aMovePutsACapsuleBehindAWallAndTheWallThenHoldsItThere) {

@@ -6,6 +6,7 @@
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/CharacterCapsule.h"
 #include "game/character/Character.h"
+#include "game/core/GameState.h"
 #include "game/interaction/ChairInteraction.h"
 #include "game/interaction/ChairSystem.h"
 #include "game/interaction/DoorSystem.h"
@@ -28,12 +29,13 @@ class DoorsContentTest : public ::testing::Test {
 protected:
     DoorsContentTest() : data("doors"), tw(GameTestWorld::settingsWith(data.path())) {
         content::registerScenes(tw.world());
+        content::startInPlay(tw.world());
     }
 
     void load(const std::string& scene) {
         tw->scenes().load(scene);
         tw.step(10);
-        player = tw->find("Player");
+        player = game::GameState::Instance() ? game::GameState::Instance()->CurrentPlayer.get() : nullptr;
         ASSERT_NE(player, nullptr);
     }
 

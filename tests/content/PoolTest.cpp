@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/CharacterCapsule.h"
 #include "game/character/Character.h"
+#include "game/core/GameState.h"
 #include "game/water/Underwater.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +23,10 @@ class PoolTest : public ::testing::TestWithParam<const char*> {
 protected:
     PoolTest() : data("pool"), tw(GameTestWorld::settingsWith(data.path())) {
         content::registerScenes(tw.world());
+        content::startInPlay(tw.world());
         tw->scenes().load(GetParam());
         tw.step(10);
-        player = tw->find("Player");
+        player = game::GameState::Instance() ? game::GameState::Instance()->CurrentPlayer.get() : nullptr;
         motor = player ? player->getComponent<game::Character>() : nullptr;
         eyes = player ? player->getComponentInChildren<game::Underwater>() : nullptr;
         overlay = tw->find("/CanvasUnderwater/PanelUnderwater");

@@ -14,6 +14,7 @@
 #include "game/core/GlobalsKeys.h"
 #include "game/core/LogoManager.h"
 #include "game/input/InputController.h"
+#include "game/menu/MenuGame.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,9 @@ namespace veradell::test {
 namespace {
 
 using game::GameState;
+
+const char* const kSave = "/CanvasMenu/PanelPauseMenu/PauseButtons/Button Save";
+const char* const kLoad = "/CanvasMenu/PanelPauseMenu/PauseButtons/Button Load";
 
 class StartupScenesTest : public ::testing::Test {
 protected:
@@ -143,9 +147,10 @@ TEST_F(StartupScenesTest, theTownHoldsTheHubWithItsPanelsCameraAndSoundTemplate)
 
 TEST_F(StartupScenesTest, thePausePanelButtonsSaveAndLoadTheGame) {
     run(0.1f, "english", "VeradellDia");
-    EXPECT_TRUE(engine::Ui::click("/Canvas/PanelPause/Button Save"));
+    (*tw)->findComponent<game::MenuGame>()->OpenPause();
+    EXPECT_TRUE(engine::Ui::click(kSave));
     EXPECT_EQ(TempFolder::read(data.path() / "gamesave.save"), std::string(kStartingSave.begin(), kStartingSave.end()));
-    EXPECT_TRUE(engine::Ui::click("/Canvas/PanelPause/Button Load"));
+    EXPECT_TRUE(engine::Ui::click(kLoad));
     EXPECT_TRUE(tw->log().containsExactly("Game Loaded"));
     EXPECT_TRUE(GameState::Instance()->game);
 }
@@ -158,8 +163,9 @@ TEST_F(StartupScenesTest, aReloadedTownKeepsTheFirstHubWorkingWithTheNewPanels) 
     EXPECT_EQ(GameState::Instance().get(), first);
     EXPECT_EQ((*tw)->findComponents<GameState>().size(), 1u);
     ASSERT_TRUE(first->PanelPause && first->PanelBlack && first->MainCameraGame && first->audioSource);
-    EXPECT_EQ(first->PanelPause.get(), (*tw)->findPath("/Canvas/PanelPause"));
-    EXPECT_TRUE(engine::Ui::click("/Canvas/PanelPause/Button Load"));
+    EXPECT_EQ(first->PanelPause.get(), (*tw)->findPath("/CanvasMenu/PanelPauseMenu"));
+    (*tw)->findComponent<game::MenuGame>()->OpenPause();
+    EXPECT_TRUE(engine::Ui::click(kLoad));
     EXPECT_TRUE(tw->log().containsExactly("No game saved!"));
 }
 

@@ -4,6 +4,7 @@
 #include "content/Content.h"
 #include "engine/input/Input.h"
 #include "game/character/Character.h"
+#include "game/core/GameState.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,10 @@ class TownBoundaryTest : public ::testing::Test {
 protected:
     TownBoundaryTest() : data("town"), tw(GameTestWorld::settingsWith(data.path())) {
         content::registerScenes(tw.world());
+        content::startInPlay(tw.world());
         tw->scenes().load("VeradellDia");
         tw.step(10);
-        player = tw->find("Player");
+        player = game::GameState::Instance()->CurrentPlayer.get();
     }
 
     TempFolder data;

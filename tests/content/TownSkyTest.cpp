@@ -5,6 +5,7 @@
 #include "engine/kits/SkySystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "game/core/GameState.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,13 @@ TEST(TownSky, theTownsSkyDrivesItsSunFollowsThePlayerAndRendersForTheGameCamera)
     TempFolder data("town-sky");
     GameTestWorld tw(GameTestWorld::settingsWith(data.path()));
     content::registerScenes(tw.world());
+    content::startInPlay(tw.world());
     tw->scenes().load("VeradellDia");
     tw.step(10);
 
     engine::SkySystem* sky = engine::SkySystem::find(tw.world());
     ASSERT_NE(sky, nullptr);
-    engine::SceneObject* player = tw->find("Player");
+    engine::SceneObject* player = game::GameState::Instance()->CurrentPlayer.get();
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(sky->followed().get(), player);
     ASSERT_NE(sky->camera(), nullptr);
@@ -32,8 +34,12 @@ TEST(TownSky, theTownsSkyDrivesItsSunFollowsThePlayerAndRendersForTheGameCamera)
     engine::Light* sun = sky->sunLight().get();
     ASSERT_NE(sun, nullptr);
     EXPECT_EQ(sun->object().path(), "/Sky/Directional Light");
-    EXPECT_EQ(sun->shadows, engine::LightShadows::Soft);
-    EXPECT_EQ(tw->findComponents<engine::Light>().size(), 1u);
+    // The menu's sun-shadow setting starts off.
+    EXPECT_EQ(sun->shadows, engine::LightShadows::None);
+    int suns = 0;
+    for (const engine::Light* light : tw->findComponents<engine::Light>())
+        suns += light->type == engine::LightType::Directional ? 1 : 0;
+    EXPECT_EQ(suns, 1);
     EXPECT_LT(sun->transform().forward().y, -0.7f);
     EXPECT_GT(sky->sunElevationDegrees(), 45.0f);
     EXPECT_LT(sky->sunElevationDegrees(), 55.0f);

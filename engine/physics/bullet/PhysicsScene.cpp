@@ -572,7 +572,7 @@ void PhysicsScene::runQueuedMoves(float dt) {
         Plan& plan = plans[i];
         if (plan.displacement == Vec3::zero()) return;
         const CapsuleMover mover(*this, *moves[i].capsule, plan.grounded);
-        plan.result = mover.slide(mover.recover(plan.start), plan.displacement);
+        plan.result = mover.move(plan.start, plan.displacement);
     };
     if (m_moveHelpers > 0) {
         if (!m_workers) m_workers = std::make_unique<WorkerPool>(m_moveHelpers);

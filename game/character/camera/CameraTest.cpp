@@ -18,8 +18,8 @@ namespace Tovrel::Camera {
 
 CameraTest::CameraTest(const CameraTest& other)
     : ComponentOf(other), RotationSettings(other.RotationSettings), _controlRotation(other._controlRotation),
-      ControlRotationSensitivity(other.ControlRotationSensitivity), _playerCamera(other._playerCamera),
-      Player(other.Player) {}
+      ControlRotationSensitivity(other.ControlRotationSensitivity), isInverted(other.isInverted),
+      _playerCamera(other._playerCamera), Player(other.Player) {}
 
 void CameraTest::onEnable() {
     auto* controllers = world().findSystem<engine::ControllerSystem>();
@@ -47,7 +47,8 @@ void CameraTest::onFrame() {
     auto* controllers = world().findSystem<engine::ControllerSystem>();
     const engine::Vec2 stick = controllers ? controllers->activeDevice().rightStick() : engine::Vec2::zero();
 
-    const float pitch = std::fmod(_controlRotation.x - stick.y * ControlRotationSensitivity, 360.0f);
+    const float up = isInverted ? -stick.y : stick.y;
+    const float pitch = std::fmod(_controlRotation.x - up * ControlRotationSensitivity, 360.0f);
     _controlRotation.x = engine::math::clamp(pitch, RotationSettings.MinPitchAngle, RotationSettings.MaxPitchAngle);
     _controlRotation.y = std::fmod(_controlRotation.y + ControlRotationSensitivity * stick.x, 360.0f);
 
@@ -79,6 +80,8 @@ void CameraTest::describe(engine::FieldWriter& out) const {
     out.boolean("enabled", enabled());
     out.number("pitch", _controlRotation.x);
     out.number("yaw", _controlRotation.y);
+    out.number("ControlRotationSensitivity", ControlRotationSensitivity);
+    out.boolean("isInverted", isInverted);
 }
 
 } // namespace Tovrel::Camera

@@ -26,6 +26,7 @@ public:
     ::Tovrel::Camera::RotationSettings RotationSettings;
     engine::Vec2 _controlRotation;           // x: pitch, y: yaw, degrees
     float ControlRotationSensitivity = 1.0f; // degrees per frame at full deflection
+    bool isInverted = false;                 // pushing up looks down
     engine::Ref<::veradell::game::PlayerCamera> _playerCamera;
     engine::Ref<engine::SceneObject> Player; // the character to follow
 

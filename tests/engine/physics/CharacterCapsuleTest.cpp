@@ -49,6 +49,18 @@ TEST_F(CharacterCapsuleTest, walksOnFlatGroundStayingGroundedAndReportsItsVeloci
     EXPECT_NEAR(Vec3::distance(player.velocity(), expected), 0.0f, 1e-3f);
 }
 
+// Put inside a slab, the capsule comes out on top; that push is no speed of
+// its own, or gravity integrating on its velocity would fling it upwards.
+TEST_F(CharacterCapsuleTest, comingOutOfASlabItSankIntoIsNotCountedAsVelocity) {
+    ground();
+    box("Slab", {0.0f, 0.5f, 0.0f}, {4.0f, 1.0f, 4.0f});
+    CharacterCapsule& player = capsule("Player", {0.0f, 0.2f, 0.0f});
+    step();
+    player.move({0.0f, -0.01f, 0.0f});
+    EXPECT_GT(player.transform().position().y, 0.99f);
+    EXPECT_LT(player.velocity().length(), 1.0f);
+}
+
 TEST_F(CharacterCapsuleTest, aWallStopsItAndItSlidesAlongTheWall) {
     ground();
     box("Wall", {0.0f, 1.5f, 3.0f}, {20.0f, 3.0f, 1.0f}); // face at z = 2.5

@@ -1,5 +1,6 @@
 #include "game/GameTestWorld.h"
 
+#include "content/Content.h"
 #include "content/Playground.h"
 #include "content/Scenes.h"
 #include "engine/input/Input.h"
@@ -25,9 +26,10 @@ protected:
     // Loads the scene and takes its player's actions.
     void load(void (*define)(engine::World&), const std::string& scene) {
         define(tw.world());
+        content::startInPlay(tw.world());
         tw->scenes().load(scene);
         tw.step(10);
-        SceneObject* player = tw->find("Player");
+        SceneObject* player = game::GameState::Instance() ? game::GameState::Instance()->CurrentPlayer.get() : nullptr;
         ASSERT_NE(player, nullptr);
         actions = player->getComponent<game::PlayerUserActions>();
     }

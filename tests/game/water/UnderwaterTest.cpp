@@ -8,6 +8,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/character/Character.h"
 #include "game/core/GameState.h"
+#include "game/menu/MenuGame.h"
 #include "game/water/Underwater.h"
 
 #include <gtest/gtest.h>
@@ -37,9 +38,12 @@ protected:
 
         auto mixer = engine::Audio::system().addMixer("Master");
         mix = mixer.get();
-        auto& snapshots = tw->createObject("Snapshots").addComponent<game::MixerSnapshots>();
-        snapshots.Amsmain = mixer->addSnapshot("Amsmain");
-        snapshots.AmsUnderWater = mixer->addSnapshot("AmsUnderWater", 0.8f, 800.0f);
+        // Only its snapshots are read: the menu itself never starts.
+        engine::SceneObject& menuObject = tw->createObject("MenuGame");
+        menuObject.setActive(false);
+        auto& menu = menuObject.addComponent<game::MenuGame>();
+        menu.Amsmain = mixer->addSnapshot("Amsmain");
+        menu.AmsUnderWater = mixer->addSnapshot("AmsUnderWater", 0.8f, 800.0f);
 
         overlay = &tw->createObject("Overlay");
         overlay->setActive(false);
@@ -48,7 +52,7 @@ protected:
         eye->addComponent<engine::SphereCollider>().isTrigger = true;
         underwater = &eye->addComponent<Underwater>();
         underwater->Water = *overlay;
-        underwater->snapshots = snapshots;
+        underwater->menuGame = menu;
 
         volume("WaterUnder", "WaterUnder", 10.0f, 12.0f);
         volume("WaterUnder2", "WaterUnder", 20.0f, 12.0f);

@@ -6,6 +6,7 @@
 #include "engine/physics/CharacterCapsule.h"
 #include "game/animals/AnimalController.h"
 #include "game/animals/PathFollower.h"
+#include "game/core/GameState.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@ class AnimalsContentTest : public ::testing::Test {
 protected:
     AnimalsContentTest() : data("animals"), tw(GameTestWorld::settingsWith(data.path())) {
         content::registerScenes(tw.world());
+        content::startInPlay(tw.world());
     }
 
     game::AnimalController& animal(const std::string& path) {
@@ -53,7 +55,7 @@ TEST_F(AnimalsContentTest, theAnimalsWalkTheirRoundsInTheTownAndThePlayground) {
     for (const auto& c : cases) {
         tw->scenes().load(c.scene);
         tw.step(10);
-        engine::SceneObject* player = tw->find("Player");
+        engine::SceneObject* player = game::GameState::Instance()->CurrentPlayer.get();
         ASSERT_NE(player, nullptr) << c.scene;
         player->getComponent<engine::CharacterCapsule>()->teleport({-4.0f, 0.08f, -17.0f});
         std::vector<std::set<int>> places(c.animals.size());

@@ -1,6 +1,7 @@
 #include "content/Playground.h"
 
 #include "content/PlayerKit.h"
+#include "content/PlaygroundAnimals.h"
 #include "content/PlaygroundDoors.h"
 #include "content/PlaygroundItems.h"
 #include "content/RagdollDummy.h"
@@ -107,6 +108,7 @@ void buildPlayground(engine::World& world) {
     addSky(world, player, rig).timeProgress = false;
     addPlaygroundPool(world, player);
     addPlaygroundItems(world, hub);
+    addPlaygroundAnimals(world);
 }
 
 } // namespace

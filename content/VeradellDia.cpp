@@ -6,6 +6,7 @@
 #include "content/PlayerKit.h"
 #include "content/SceneSky.h"
 #include "content/Scenes.h"
+#include "content/TownAnimals.h"
 #include "content/TownDoors.h"
 #include "content/TownItems.h"
 #include "content/TownPeople.h"
@@ -117,6 +118,7 @@ void buildVeradellDia(engine::World& world) {
     engine::SceneObject& trees = buildTown(world);
     buildTownWall(world);
     addTownItems(world);
+    addTownAnimals(world);
     addTownDoors(world);
     addTownPool(world);
     engine::SceneObject& rig = buildCameraRig(world, nullptr);

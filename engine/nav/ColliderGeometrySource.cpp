@@ -3,6 +3,7 @@
 #include "engine/assets/Mesh.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavGeometry.h"
+#include "engine/physics/CharacterCapsule.h"
 #include "engine/physics/Collider.h"
 
 #include <algorithm>
@@ -13,6 +14,8 @@ void ColliderGeometrySource::collect(const World& world, std::uint32_t walkableM
     for (SceneObject* root : world.roots())
         for (Collider* collider : root->getComponentsInChildren<Collider>()) {
             if (!collider->isActiveAndEnabled() || collider->isTrigger || collider->attachedRigidBody()) continue;
+            // A character's capsule walks about with it: no part of the ground.
+            if (dynamic_cast<const CharacterCapsule*>(collider)) continue;
             const int layer = collider->object().layer();
             const bool walkable = layer >= 0 && layer < 32 && (walkableMask & (1u << layer)) != 0;
             const Mat4 localToWorld = collider->transform().localToWorldMatrix();

@@ -5,7 +5,8 @@
 namespace engine {
 
 // The static colliders of the loaded scenes: enabled, solid (not triggers),
-// on active objects, with no rigid body on the object or above it. Boxes and
+// on active objects, with no rigid body on the object or above it, and no
+// character capsules. Boxes and
 // meshes give their own shape; spheres and capsules stand in as the box
 // around them and only block.
 class ColliderGeometrySource : public NavGeometrySource {

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterCapsule.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
@@ -65,6 +66,7 @@ TEST(ColliderGeometrySourceTest, staticSolidCollidersShapeTheMeshByLayer) {
              o.setActive(false);
          },
          false, false},
+        {"character capsule", [](SceneObject& o) { o.addComponent<CharacterCapsule>(); }, false, false},
         {"sphere", [](SceneObject& o) { o.addComponent<SphereCollider>().radius = 1.0f; }, true, false},
         {"mesh platform at head height",
          [](SceneObject& o) {

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "game/animals/AnimalController.h"
 #include "game/npc/NPCcontroller.h"
 
 #include <stdexcept>
@@ -62,6 +63,9 @@ void NPCManagerv2::onFrame() {
 void NPCManagerv2::onPhysicsStep() {
     if (!wasInit) return;
     eachNpc(npcs, [](NPCcontroller& npc) { npc.UpdateActionManual(); });
+    for (const engine::Ref<engine::SceneObject>& animal : npcsAnimals)
+        if (auto* controller = animal ? animal->getComponent<AnimalController>() : nullptr)
+            controller->UpdateActionManual();
 }
 
 void NPCManagerv2::GenerateNPC(CharacterGenere sex, const engine::SceneObject* npcSexModel, const NPCData* nPCData,

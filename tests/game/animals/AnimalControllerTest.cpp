@@ -1,5 +1,7 @@
 #include "game/animals/AnimalWorld.h"
 
+#include "game/npc/NPCManagerv2.h"
+
 #include <cmath>
 #include <set>
 
@@ -91,6 +93,21 @@ TEST_F(AnimalAtPlaces, theFirstArrivalEndsThePatrolUnlessTheSceneClearedIsInit) 
 
 // The place lies just past a wall, closer in a straight line than the
 // stopping distance, yet the walk round the wall is longer.
+// An animal a spawner lists walks by the spawner's step alone.
+TEST_F(AnimalWorld, theSpawnerStepsTheAnimalsItLists) {
+    SceneObject& there = place("There", {8.0f, 0.0f, 0.0f});
+    AnimalController& dog = animal({0.0f, 0.0f, 0.0f}, {&there});
+    dog.isPatrolling = true;
+    tw->destroy(*dog.object().getComponent<game::AnimalStepDriver>());
+    auto& spawner = tw->createObject("Spawner").addComponent<game::NPCManagerv2>();
+    dog.object().setActive(true);
+    tw.stepSeconds(1.0f);
+    EXPECT_LT(flat(dog.transform().position(), {0.0f, 0.0f, 0.0f}), 0.01f) << "nobody steps it yet";
+    spawner.npcsAnimals.emplace_back(dog.object());
+    tw.stepSeconds(1.0f);
+    EXPECT_GT(flat(dog.transform().position(), {0.0f, 0.0f, 0.0f}), 0.5f);
+}
+
 TEST_F(AnimalWorld, aPlaceBehindAWallIsReachedOnlyByWalkingRoundIt) {
     SceneObject& wall = tw->createObject("Wall");
     wall.transform().setPosition({0.0f, 1.0f, 0.0f});

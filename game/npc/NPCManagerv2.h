@@ -20,8 +20,7 @@ public:
     std::shared_ptr<const NPCConfiguration> nPCConfiguration;
     engine::Ref<engine::SceneObject> objectCollections;
     std::vector<engine::Ref<engine::SceneObject>> npcs;
-    // Animals to drive each physics step. Not driven yet: the animals'
-    // controller is not built.
+    // Animals whose AnimalController this steps each physics step, after the NPCs.
     std::vector<engine::Ref<engine::SceneObject>> npcsAnimals;
     bool wasInit = false;
     std::vector<engine::Ref<engine::SceneObject>> EventsList;

@@ -81,13 +81,14 @@ TEST_F(NpcInteractionTest, talkOpensThroughTheConversationCameraAndByeGivesMovem
     ASSERT_TRUE(npc.playerStay);
     EXPECT_FALSE(agent->enabled()) << "a walking NPC stops while the player is near";
     controls->setActive(false);
+    tw.step(240); // the NPC has turned to face the player, and its camera place with it
     talk();
 
     ASSERT_TRUE(npc.isConversation);
     EXPECT_TRUE(camera->isinConversation);
     EXPECT_FALSE(driverEnabled());
     EXPECT_TRUE(panel->activeSelf());
-    EXPECT_LT(Vec3::distance(lens->transform().position(), {0.0f, 1.5f, -2.0f}), 1e-4f);
+    EXPECT_LT(Vec3::distance(lens->transform().position(), npc.CamaraPosition->transform().position()), 1e-4f);
     EXPECT_EQ(textOf("P_name/Name"), LanguageManager::GetText("npcgirlname1"));
     EXPECT_TRUE(isGreeting(textOf("P_Conversation/Conversation")));
     EXPECT_FALSE(shown("Panel_Buttons/Button Event"));

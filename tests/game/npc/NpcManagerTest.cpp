@@ -32,7 +32,9 @@ TEST_F(NpcManagerTest, collectsOnlyListedObjectsThatExistHaveTheControllerAndAre
     NPCcontroller& inactive = place(1);
     inactive.object().setActive(false);
     SceneObject& plain = tw->createObject("Plain");
-    SceneObject& gone = tw->createObject("Gone");
+    Ref<SceneObject> gone = tw->createObject("Gone");
+    tw->destroy(*gone);
+    tw.step();
     SceneObject& animal = tw->createObject("Dog");
     auto& dog = animal.addComponent<game::AnimalController>();
     SceneObject& sleepingAnimal = tw->createObject("Cat");
@@ -40,7 +42,6 @@ TEST_F(NpcManagerTest, collectsOnlyListedObjectsThatExistHaveTheControllerAndAre
     sleepingAnimal.setActive(false);
     NPCManager& driver =
         manager({driven.object(), inactive.object(), plain, gone, {}}, {animal, sleepingAnimal, plain, {}});
-    tw->destroyNow(gone);
     EXPECT_FALSE(driver.wasInit);
     tw.step();
 

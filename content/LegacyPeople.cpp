@@ -68,8 +68,8 @@ NPCInteraction& person(engine::World& world, const Legacy& who, NPCInteraction::
     talk.nameString = who.nameKey;
     talk.idNPC = who.id;
     SceneObject& view = world.createObject("CamaraPosition", &root.transform());
-    view.transform().setLocalPosition({1.2f, 1.6f, 2.2f});
-    view.transform().setRotation(engine::Quat::euler(10.0f, 200.0f, 0.0f));
+    view.transform().setLocalPosition({0.6f, 1.6f, 2.2f});
+    view.transform().setLocalRotation(engine::Quat::euler(8.0f, 195.0f, 0.0f));
     talk.CamaraPosition = view;
     root.setActive(true);
     return talk;
@@ -85,18 +85,18 @@ void addLegacyPeople(engine::World& world, SceneObject& player, SceneObject& rig
     camera.CanvasConversation = hub.PanelConversation;
 
     const Legacy walker{"LegacyWalker",
-                        {-8.0f, 0.0f, -6.0f},
+                        {-7.0f, 0.0f, 12.0f},
                         NPCInteraction::NPCGenere::Boy,
                         "npcboyname2",
                         "2",
                         engine::Color(0.3f, 0.6f, 0.3f)};
     NPCInteraction& walking = person(world, walker, NPCInteraction::NPCmode::AI);
     SceneObject& post = world.createObject("LegacyPost");
-    post.transform().setPosition({-8.0f, 0.0f, 8.0f});
+    post.transform().setPosition({-7.0f, 0.0f, 3.0f});
     walking.object().getComponent<veradell::game::CharacterIA>()->SetTarget(&post.transform());
 
     const Legacy stander{"LegacyStander",
-                         {8.0f, 0.0f, -4.0f},
+                         {7.0f, 0.0f, 3.0f},
                          NPCInteraction::NPCGenere::Girl,
                          "npcgirlname2",
                          "2",

@@ -52,11 +52,14 @@ engine::Text* textIn(const SceneObject& panel, std::string_view path) {
     return object ? object->getComponentInChildren<engine::Text>(true) : nullptr;
 }
 
+// Replaces whatever an earlier conversation bound to the button; with no
+// handler the button does nothing, so no other NPC answers it.
 void bind(const SceneObject& panel, std::string_view path, NPCInteraction& npc, void (NPCInteraction::*handler)()) {
     SceneObject* object = part(panel, path);
     auto* button = object ? object->getComponent<engine::Button>() : nullptr;
     if (!button) return;
     button->onClick.removeAllListeners();
+    if (!handler) return;
     engine::Ref<NPCInteraction> owner(npc);
     button->onClick.addListener([owner, handler] {
         if (NPCInteraction* target = owner.get()) (target->*handler)();
@@ -156,11 +159,11 @@ void NPCInteraction::getPanelText() {
     bind(panel, "Panel_Buttons/Button Follow", *this, &NPCInteraction::FollowMe);
     bind(panel, "Panel_Buttons/Button Talk", *this, &NPCInteraction::ConversationNPC);
     bind(panel, "P_Conversation/Button OK", *this, &NPCInteraction::CloseCurrentConversation);
-    if (hasEvent) {
-        bind(panel, "Panel_Buttons/Button Event", *this, &NPCInteraction::EventConversation);
-        bind(panel, "Panel_ButtonsEvent/Button No", *this, &NPCInteraction::CloseCurrentConversationEvent);
-        bind(panel, "Panel_ButtonsEvent/Button Yes", *this, &NPCInteraction::StartEvent);
-    }
+    bind(panel, "Panel_Buttons/Button Kiss", *this, nullptr);
+    bind(panel, "Panel_Buttons/Button Event", *this, hasEvent ? &NPCInteraction::EventConversation : nullptr);
+    bind(panel, "Panel_ButtonsEvent/Button No", *this,
+         hasEvent ? &NPCInteraction::CloseCurrentConversationEvent : nullptr);
+    bind(panel, "Panel_ButtonsEvent/Button Yes", *this, hasEvent ? &NPCInteraction::StartEvent : nullptr);
 
     setText(nombre, LanguageManager::GetText(nameString));
     setText(conversation, NPCConversation::greeting());

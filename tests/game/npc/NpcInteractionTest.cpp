@@ -14,7 +14,7 @@ namespace {
 using game::LanguageManager;
 using game::NPCInteraction;
 
-class FakeChallenge : public ComponentOf<FakeChallenge>, public game::ChallengeOffer {
+class LegacyChallenge : public ComponentOf<LegacyChallenge>, public game::ChallengeOffer {
 public:
     bool complete = false;
     bool inProcess = false;
@@ -178,7 +178,7 @@ TEST_F(NpcInteractionTest, talkShowsALineWithOkAndOkBringsTheButtonsBack) {
 TEST_F(NpcInteractionTest, theEventTextFollowsTheChallengeAndYesOnlyActivatesIt) {
     NPCInteraction& npc = legacy(0.0f);
     SceneObject& challengeObject = tw->createObject("Challenge");
-    auto& challenge = challengeObject.addComponent<FakeChallenge>();
+    auto& challenge = challengeObject.addComponent<LegacyChallenge>();
     challengeObject.setActive(false);
     npc.hasEvent = true;
     npc.EventID = 3;

@@ -1,4 +1,5 @@
 #include "content/ConversationPanel.h"
+#include "content/LegacyPeople.h"
 #include "content/PlayerKit.h"
 #include "content/Scenes.h"
 #include "content/TownPeople.h"
@@ -25,6 +26,7 @@ void buildNpcYard(engine::World& world) {
     world.createObject("SoundPlayers").addComponent<engine::AudioSource>().spatialBlend = 1.0f;
     addNpcSpawner(world, "npcs/yard.json", world.createObject("NPC"));
     addConversationPanel(world, hub, ui::canvas(world, "Canvas"));
+    addLegacyPeople(world, player, rig, hub);
 }
 
 } // namespace

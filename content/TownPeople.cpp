@@ -5,10 +5,12 @@
 #include "engine/anim/AnimationController.h"
 #include "engine/anim/HumanBone.h"
 #include "engine/core/World.h"
+#include "engine/kits/RagdollBuilder.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterCapsule.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "game/character/RagdollHelper.h"
 #include "game/fx/Equipmentizer.h"
 #include "game/npc/CosmeticsNPC.h"
 #include "game/npc/NPCManagerv2.h"
@@ -44,6 +46,7 @@ std::shared_ptr<const engine::AnimatorGraph> npcGraph() {
     graph.triggerParameter("Hi");
     graph.triggerParameter("Angry");
     graph.boolParameter("IsTalking");
+    graph.triggerParameter("GetUpFromFront").triggerParameter("GetUpFromBack");
     clipState(graph, "Idle", "Idle", 3.0f).loop();
     clipState(graph, "Walk", "Walk", 1.0f).loop();
     clipState(graph, "Dance", "DanceSway", 2.0f).loop();
@@ -52,6 +55,11 @@ std::shared_ptr<const engine::AnimatorGraph> npcGraph() {
     for (const char* still : {"Idle", "Walk"})
         graph.transition(still, "Dance").when("Dancing", ConditionMode::If).duration(kFade);
     graph.transition("Dance", "Idle").when("Dancing", ConditionMode::IfNot).duration(kFade);
+    for (const char* getUp : {"GetUpFromFront", "GetUpFromBack"}) {
+        clipState(graph, getUp, getUp, 2.4f);
+        graph.anyStateTransition(getUp).when(getUp, ConditionMode::If);
+        graph.transition(getUp, "Idle").exitTime(1.0f).duration(kFade);
+    }
     return graph.build();
 }
 
@@ -99,6 +107,8 @@ SceneObject& buildTemplate(engine::World& world, const char* name, bool isGirl,
     npc.HeadBase = anchor(world, model, root, engine::HumanBone::Head, "HeadBase");
     npc.HatBase = anchor(world, model, root, engine::HumanBone::Head, "HatBase");
     npc.RightHand = anchor(world, model, root, engine::HumanBone::RightHand, "RightHandItem");
+    if (model && !engine::RagdollBuilder().build(model->transform()).empty())
+        root.addComponent<veradell::game::RagdollHelper>();
     if (model) {
         const std::size_t before = root.transform().childCount();
         wear(root, *model, modelFile(isGirl ? "hair_ponytail" : "hair_short"));

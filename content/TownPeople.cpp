@@ -10,6 +10,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterCapsule.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "game/character/HeadIk.h"
 #include "game/character/RagdollHelper.h"
 #include "game/fx/Equipmentizer.h"
 #include "game/npc/CosmeticsNPC.h"
@@ -69,6 +70,18 @@ SceneObject& anchor(engine::World& world, SceneObject* model, SceneObject& root,
     return world.createObject(name, parent ? parent : &root.transform());
 }
 
+// Turns the NPC's head to a player standing near, at the player's eye height.
+veradell::game::HeadIk& lookAtThePlayer(engine::World& world, SceneObject& root, engine::AnimationController& anim) {
+    constexpr float kEyeHeight = 1.6f;
+    SceneObject& pivot = world.createObject("HeadPivot", &root.transform());
+    pivot.transform().setLocalPosition({0.0f, kEyeHeight, 0.0f});
+    auto& head = root.addComponent<veradell::game::HeadIk>();
+    head.avatar = anim;
+    head.Pivot = pivot;
+    head.headCorrection = kEyeHeight;
+    return head;
+}
+
 // A standing NPC: capsule, talk trigger, navigation, animation and its own
 // hair, built as a template that the spawner copies.
 SceneObject& buildTemplate(engine::World& world, const char* name, bool isGirl,
@@ -88,7 +101,9 @@ SceneObject& buildTemplate(engine::World& world, const char* name, bool isGirl,
     agent.radius = 0.3f;
     agent.height = 1.8f;
     agent.speed = 0.4f;
-    root.addComponent<engine::AnimationController>().graph = graph;
+    auto& anim = root.addComponent<engine::AnimationController>();
+    anim.graph = graph;
+    anim.ikPass = true;
     root.addComponent<veradell::game::NPCnav>();
 
     auto& npc = root.addComponent<NPCcontroller>();
@@ -106,6 +121,7 @@ SceneObject& buildTemplate(engine::World& world, const char* name, bool isGirl,
             body->object().addComponent<veradell::game::NPCVisibility>().controller = npc;
     npc.HeadBase = anchor(world, model, root, engine::HumanBone::Head, "HeadBase");
     npc.HatBase = anchor(world, model, root, engine::HumanBone::Head, "HatBase");
+    npc.HeadIk = lookAtThePlayer(world, root, anim);
     npc.RightHand = anchor(world, model, root, engine::HumanBone::RightHand, "RightHandItem");
     if (model && !engine::RagdollBuilder().build(model->transform()).empty())
         root.addComponent<veradell::game::RagdollHelper>();

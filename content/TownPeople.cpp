@@ -5,10 +5,13 @@
 #include "engine/anim/AnimationController.h"
 #include "engine/anim/HumanBone.h"
 #include "engine/core/World.h"
+#include "engine/kits/RagdollBuilder.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterCapsule.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "game/character/HeadIk.h"
+#include "game/character/RagdollHelper.h"
 #include "game/fx/Equipmentizer.h"
 #include "game/npc/CosmeticsNPC.h"
 #include "game/npc/NPCManagerv2.h"
@@ -44,6 +47,7 @@ std::shared_ptr<const engine::AnimatorGraph> npcGraph() {
     graph.triggerParameter("Hi");
     graph.triggerParameter("Angry");
     graph.boolParameter("IsTalking");
+    graph.triggerParameter("GetUpFromFront").triggerParameter("GetUpFromBack");
     clipState(graph, "Idle", "Idle", 3.0f).loop();
     clipState(graph, "Walk", "Walk", 1.0f).loop();
     clipState(graph, "Dance", "DanceSway", 2.0f).loop();
@@ -52,6 +56,11 @@ std::shared_ptr<const engine::AnimatorGraph> npcGraph() {
     for (const char* still : {"Idle", "Walk"})
         graph.transition(still, "Dance").when("Dancing", ConditionMode::If).duration(kFade);
     graph.transition("Dance", "Idle").when("Dancing", ConditionMode::IfNot).duration(kFade);
+    for (const char* getUp : {"GetUpFromFront", "GetUpFromBack"}) {
+        clipState(graph, getUp, getUp, 2.4f);
+        graph.anyStateTransition(getUp).when(getUp, ConditionMode::If);
+        graph.transition(getUp, "Idle").exitTime(1.0f).duration(kFade);
+    }
     return graph.build();
 }
 
@@ -59,6 +68,18 @@ SceneObject& anchor(engine::World& world, SceneObject* model, SceneObject& root,
                     const char* name) {
     engine::Transform* parent = model ? findBelow(model->transform(), engine::humanBoneName(bone)) : nullptr;
     return world.createObject(name, parent ? parent : &root.transform());
+}
+
+// Turns the NPC's head to a player standing near, at the player's eye height.
+veradell::game::HeadIk& lookAtThePlayer(engine::World& world, SceneObject& root, engine::AnimationController& anim) {
+    constexpr float kEyeHeight = 1.6f;
+    SceneObject& pivot = world.createObject("HeadPivot", &root.transform());
+    pivot.transform().setLocalPosition({0.0f, kEyeHeight, 0.0f});
+    auto& head = root.addComponent<veradell::game::HeadIk>();
+    head.avatar = anim;
+    head.Pivot = pivot;
+    head.headCorrection = kEyeHeight;
+    return head;
 }
 
 // A standing NPC: capsule, talk trigger, navigation, animation and its own
@@ -80,7 +101,9 @@ SceneObject& buildTemplate(engine::World& world, const char* name, bool isGirl,
     agent.radius = 0.3f;
     agent.height = 1.8f;
     agent.speed = 0.4f;
-    root.addComponent<engine::AnimationController>().graph = graph;
+    auto& anim = root.addComponent<engine::AnimationController>();
+    anim.graph = graph;
+    anim.ikPass = true;
     root.addComponent<veradell::game::NPCnav>();
 
     auto& npc = root.addComponent<NPCcontroller>();
@@ -98,7 +121,10 @@ SceneObject& buildTemplate(engine::World& world, const char* name, bool isGirl,
             body->object().addComponent<veradell::game::NPCVisibility>().controller = npc;
     npc.HeadBase = anchor(world, model, root, engine::HumanBone::Head, "HeadBase");
     npc.HatBase = anchor(world, model, root, engine::HumanBone::Head, "HatBase");
+    npc.HeadIk = lookAtThePlayer(world, root, anim);
     npc.RightHand = anchor(world, model, root, engine::HumanBone::RightHand, "RightHandItem");
+    if (model && !engine::RagdollBuilder().build(model->transform()).empty())
+        root.addComponent<veradell::game::RagdollHelper>();
     if (model) {
         const std::size_t before = root.transform().childCount();
         wear(root, *model, modelFile(isGirl ? "hair_ponytail" : "hair_short"));

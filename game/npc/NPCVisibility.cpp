@@ -13,7 +13,7 @@ void NPCVisibility::onBecameInvisible() { animate(false, "No se ve el npc "); }
 
 void NPCVisibility::animate(bool on, const char* message) {
     if (!controller) return;
-    engine::Log::info(message + std::to_string(controller->idNPC), this);
+    engine::Log::debug(message + std::to_string(controller->idNPC), this);
     if (controller->isLive && controller->Animator) controller->Animator->setEnabled(on);
 }
 

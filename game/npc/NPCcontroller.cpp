@@ -2,6 +2,7 @@
 
 #include "engine/anim/HumanBone.h"
 #include "engine/core/FieldWriter.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/kits/SpringBones.h"
@@ -13,6 +14,7 @@
 #include "game/character/RagdollHelper.h"
 #include "game/core/GameState.h"
 #include "game/fx/Equipmentizer.h"
+#include "game/interaction/Weapon.h"
 #include "game/npc/CosmeticsNPC.h"
 #include "game/npc/NPCConversation.h"
 #include "game/npc/NPCnav.h"
@@ -114,6 +116,8 @@ void NPCcontroller::onStart() {
     cosmeticsNPC = {};
     if (mode == NPCmode::Dancing && Animator) Animator->setBool("Dancing", true);
     oldEulerAngles = headingDegrees(transform());
+    if (const engine::Transform* hips = Animator ? Animator->boneTransform(engine::HumanBone::Hips) : nullptr)
+        m_hipsFront = hips->inverseTransformDirection(transform().forward());
 }
 
 void NPCcontroller::dressHair(const CosmeticsNPC& catalogue) {
@@ -163,6 +167,10 @@ void NPCcontroller::dressHat(const CosmeticsNPC& catalogue) {
 
 void NPCcontroller::onTriggerEnter(engine::Collider& other) {
     SceneObject& entering = other.object();
+    if (entering.tag() == "WeaponHand") {
+        knockDown(entering);
+        return;
+    }
     if (entering.tag() != "Player") return;
     PlayerGame = entering;
     if (HeadIk) HeadIk->lookAtObj = entering.transform();
@@ -300,6 +308,42 @@ void NPCcontroller::AIDisableEnable(bool action) {
 
 void NPCcontroller::StopDancing() {
     if (Animator) Animator->setBool("Dancing", false);
+}
+
+void NPCcontroller::knockDown(SceneObject& weapon) {
+    const auto* item = weapon.getComponent<Weapon>();
+    // The item enters the trigger and the capsule alike: a fallen NPC counts no second hit.
+    if (!item || !item->isAttacking || !isLive) return;
+    const float d = Vec3::distance(weapon.transform().position(), transform().position());
+    engine::Log::debug("Arma golpe " + std::to_string(d), this);
+    if (d >= kKnockDownReach) return;
+    GameState* hub = GameState::Instance().get();
+    if (hub) hub->CreateSound(item->hitAudio, transform().position(), 90.0f, 110.0f, 1.0f, 20.0f);
+    canWalk = false;
+    if (controller) controller->setEnabled(false);
+    if (NPCnav) {
+        NPCnav->SetTarget({});
+        NPCnav->setEnabled(false);
+    }
+    isLive = false;
+    if (helper) helper->setRagdolled(true);
+    if (hub) {
+        hub->Vibrate();
+        hub->SumKills();
+    }
+}
+
+void NPCcontroller::ReviveNPC() {
+    if (controller) controller->setEnabled(true);
+    isLive = true;
+    if (!helper || !helper->ragdolled()) return;
+    if (Animator) Animator->setTrigger(liesFaceUp() ? "GetUpFromBack" : "GetUpFromFront");
+    helper->setRagdolled(false);
+}
+
+bool NPCcontroller::liesFaceUp() const {
+    const engine::Transform* hips = Animator ? Animator->boneTransform(engine::HumanBone::Hips) : nullptr;
+    return hips && hips->transformDirection(m_hipsFront).y > 0.0f;
 }
 
 } // namespace veradell::game

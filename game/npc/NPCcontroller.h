@@ -99,8 +99,8 @@ public:
     void onStart() override;
     // The player coming near, staying and leaving: the NPC stops (an AI one
     // drops its way and faces the player) and walks on when the player goes,
-    // closing an open conversation. Not complete: a weapon's hit does not
-    // knock the NPC down.
+    // closing an open conversation. An attacking item that strikes it
+    // within reach knocks it down into a ragdoll.
     void onTriggerEnter(engine::Collider& other) override;
     void onTriggerStay(engine::Collider& other) override;
     void onTriggerExit(engine::Collider& other) override;
@@ -118,6 +118,9 @@ public:
     // Switches the navigation agent and NPCnav on or off together.
     void AIDisableEnable(bool action);
     void StopDancing();
+    // Stands a knocked-down NPC up again: capsule back, alive, the ragdoll
+    // blended back into the get-up that matches how it lies.
+    void ReviveNPC();
 
     // The conversation, defined in NPCConversation.cpp: the shared panel
     // filled and bound to this NPC, and its buttons' handlers.
@@ -135,12 +138,18 @@ public:
 
     // The most NPCs that follow the player at once.
     static constexpr int kMostFollowers = 5;
+    // How near an attacking item must be to knock the NPC down, in metres.
+    static constexpr float kKnockDownReach = 2.3f;
 
 private:
     void dressHair(const CosmeticsNPC& catalogue);
     void dressHat(const CosmeticsNPC& catalogue);
     void turnToward(engine::Quat goal, float factor);
     void faceThePlayer(float step);
+    void knockDown(engine::SceneObject& weapon);
+    bool liesFaceUp() const;
+
+    engine::Vec3 m_hipsFront; // the body's front in the hips' own axes
 };
 
 } // namespace veradell::game

@@ -23,12 +23,9 @@ void NPCnav::onPhysicsStep() {
     agent->setDestination(target->position());
     const float remaining = agent->remainingDistance();
     if (remaining > agent->stoppingDistance && Character->canWalk) {
-        if (remaining > kRunFrom) {
-            Character->canWalkRun = true;
-            agent->speed = kRunSpeed;
-        } else {
-            agent->speed = kWalkSpeed;
-        }
+        // Running ends once the target is near again, so the NPC slows to a walk.
+        Character->canWalkRun = remaining > kRunFrom;
+        agent->speed = Character->canWalkRun ? kRunSpeed : kWalkSpeed;
         Character->value = agent->desiredVelocity();
     } else {
         Character->value = {};

@@ -11,6 +11,13 @@
 namespace veradell::test {
 namespace {
 
+// Whether the log holds `message` written at debug level.
+bool loggedAtDebug(GameTestWorld& tw, std::string_view message) {
+    for (const LogEntry& entry : tw.log().entries())
+        if (entry.message == message) return entry.level == LogLevel::Debug;
+    return false;
+}
+
 TEST(NPCVisibilityTest, anNpcOutOfViewStopsAnimatingUnlessItIsDown) {
     for (const bool alive : {true, false}) {
         SCOPED_TRACE(alive ? "alive" : "down");
@@ -26,11 +33,11 @@ TEST(NPCVisibilityTest, anNpcOutOfViewStopsAnimatingUnlessItIsDown) {
         body.addComponent<MeshRenderer>().mesh = Mesh::primitive("box");
         body.addComponent<game::NPCVisibility>().controller = npc;
         tw.step(2);
-        EXPECT_TRUE(tw.log().containsExactly("Se ve el npc 4"));
+        EXPECT_TRUE(loggedAtDebug(tw, "Se ve el npc 4"));
 
         person.transform().setPosition({0.0f, 0.0f, -10.0f});
         tw.step(2);
-        EXPECT_TRUE(tw.log().containsExactly("No se ve el npc 4"));
+        EXPECT_TRUE(loggedAtDebug(tw, "No se ve el npc 4"));
         EXPECT_EQ(animation.enabled(), !alive);
 
         animation.setEnabled(false);

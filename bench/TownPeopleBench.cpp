@@ -28,7 +28,7 @@ veradell::game::NPCData personAt(int index, Vec3 position) {
 }
 
 // N people from a roster built here, spawned when the spawner starts.
-void spawnPeople(World& world, int count, std::mt19937& random) {
+veradell::game::NPCManagerv2& spawnPeople(World& world, int count, std::mt19937& random) {
     SceneObject& root = world.createObject("BenchPeople");
     auto& spawner = content::addNpcSpawner(world, "", root);
     auto roster = std::make_shared<veradell::game::NPCConfiguration>(*spawner.nPCConfiguration);
@@ -40,6 +40,7 @@ void spawnPeople(World& world, int count, std::mt19937& random) {
         (i % 2 ? roster->npcGirls : roster->npcBoy).push_back(record);
     }
     spawner.nPCConfiguration = roster;
+    return spawner;
 }
 
 void addAnimals(World& world, std::mt19937& random) {
@@ -67,16 +68,15 @@ void townFrameWithPeopleAndAnimals(benchmark::State& state) {
     world->frame(kFrameTime);
     if (auto* physics = world->findSystem<PhysicsSystem>()) physics->setMoveHelpers(0);
     std::mt19937 random(7);
-    spawnPeople(*world, people, random);
+    const auto& spawner = spawnPeople(*world, people, random);
     addAnimals(*world, random);
     for (int i = 0; i < 30; ++i) world->frame(kFrameTime);
 
+    if (static_cast<int>(spawner.npcs.size()) != people) state.SkipWithError("the spawner did not spawn every person");
+
     for (auto _ : state) world->frame(kFrameTime);
 
-    state.counters["us_per_npc"] =
-        benchmark::Counter(people * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["ms_per_frame"] =
-        benchmark::Counter(1e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_npc"] = bench::timePer(people);
     world.reset();
     std::filesystem::remove_all(data);
 }

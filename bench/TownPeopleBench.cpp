@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kAnimals = 20;
 constexpr float kFrameTime = 1.0f / 60.0f;
-constexpr float kSpread = 40.0f; // people and animals stand within this of the town's middle
 
 veradell::game::NPCData personAt(int index, Vec3 position) {
     veradell::game::NPCData record;
@@ -28,13 +27,13 @@ veradell::game::NPCData personAt(int index, Vec3 position) {
 }
 
 // N people from a roster built here, spawned when the spawner starts.
-veradell::game::NPCManagerv2& spawnPeople(World& world, int count, std::mt19937& random) {
+veradell::game::NPCManagerv2& spawnPeople(World& world, int count, float spread, std::mt19937& random) {
     SceneObject& root = world.createObject("BenchPeople");
     auto& spawner = content::addNpcSpawner(world, "", root);
     auto roster = std::make_shared<veradell::game::NPCConfiguration>(*spawner.nPCConfiguration);
     roster->npcGirls.clear();
     roster->npcBoy.clear();
-    std::uniform_real_distribution<float> place(-kSpread, kSpread);
+    std::uniform_real_distribution<float> place(-spread, spread);
     for (int i = 0; i < count; ++i) {
         const auto record = personAt(i, {place(random), 0.5f, place(random)});
         (i % 2 ? roster->npcGirls : roster->npcBoy).push_back(record);
@@ -43,8 +42,8 @@ veradell::game::NPCManagerv2& spawnPeople(World& world, int count, std::mt19937&
     return spawner;
 }
 
-void addAnimals(World& world, std::mt19937& random) {
-    std::uniform_real_distribution<float> place(-kSpread, kSpread);
+void addAnimals(World& world, float spread, std::mt19937& random) {
+    std::uniform_real_distribution<float> place(-spread, spread);
     for (int i = 0; i < kAnimals; ++i) {
         const Vec3 feet{place(random), 0.0f, place(random)};
         const std::string name = "BenchAnimal" + std::to_string(i);
@@ -53,11 +52,14 @@ void addAnimals(World& world, std::mt19937& random) {
     }
 }
 
-// The town in play with N more people and 20 animals: one whole frame
+// The town in play with N more people and 20 animals, all standing within
+// `spread` metres of the middle along each axis (40: a crowded plaza, 90:
+// the whole town): one whole frame
 // (physics, navigation, the people's and animals' steps, animation), no
 // rendering, everything on the calling thread.
 void townFrameWithPeopleAndAnimals(benchmark::State& state) {
     const int people = static_cast<int>(state.range(0));
+    const float spread = static_cast<float>(state.range(1));
     const auto data = std::filesystem::temp_directory_path() / "veradell-bench-town-people";
     WorldSettings settings = bench::quietSettings();
     settings.dataFolder = data;
@@ -68,8 +70,8 @@ void townFrameWithPeopleAndAnimals(benchmark::State& state) {
     world->frame(kFrameTime);
     if (auto* physics = world->findSystem<PhysicsSystem>()) physics->setMoveHelpers(0);
     std::mt19937 random(7);
-    const auto& spawner = spawnPeople(*world, people, random);
-    addAnimals(*world, random);
+    const auto& spawner = spawnPeople(*world, people, spread, random);
+    addAnimals(*world, spread, random);
     for (int i = 0; i < 30; ++i) world->frame(kFrameTime);
 
     if (static_cast<int>(spawner.npcs.size()) != people) state.SkipWithError("the spawner did not spawn every person");
@@ -81,11 +83,8 @@ void townFrameWithPeopleAndAnimals(benchmark::State& state) {
     std::filesystem::remove_all(data);
 }
 BENCHMARK(townFrameWithPeopleAndAnimals)
-    ->Arg(200)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->ArgName("npcs")
+    ->ArgsProduct({{200, 500, 1000, 2000}, {40, 90}})
+    ->ArgNames({"npcs", "spread_m"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

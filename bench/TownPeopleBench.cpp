@@ -54,9 +54,8 @@ void addAnimals(World& world, float spread, std::mt19937& random) {
 
 // The town in play with N more people and 20 animals, all standing within
 // `spread` metres of the middle along each axis (40: a crowded plaza, 90:
-// the whole town): one whole frame
-// (physics, navigation, the people's and animals' steps, animation), no
-// rendering, everything on the calling thread.
+// the whole town): one whole frame (physics, navigation, the people's and
+// animals' steps, animation) with no window, everything on this thread.
 void townFrameWithPeopleAndAnimals(benchmark::State& state) {
     const int people = static_cast<int>(state.range(0));
     const float spread = static_cast<float>(state.range(1));

@@ -1,6 +1,7 @@
 #include "content/AnimalKit.h"
 
 #include "content/PlayerKit.h"
+#include "content/SoundMaking.h"
 #include "engine/anim/AnimationController.h"
 #include "engine/anim/AnimatorGraphBuilder.h"
 #include "engine/assets/AnimationClip.h"
@@ -28,39 +29,21 @@ using engine::SceneObject;
 using engine::Vec3;
 using Clip = std::shared_ptr<const AnimationClip>;
 
-constexpr int kSampleRate = 22050;
 constexpr float kPi = 3.14159265f;
 
 // ---- sounds
 
-struct Noise {
-    std::uint32_t state = 2463534242u;
-    float next() {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
-    }
-};
-
-std::shared_ptr<engine::AudioClip> silence(const char* name, float seconds) {
-    auto clip = std::make_shared<engine::AudioClip>();
-    clip->name = name;
-    clip->length = seconds;
-    clip->frequency = kSampleRate;
-    clip->samples.assign(static_cast<std::size_t>(seconds * kSampleRate), 0.0f);
-    return clip;
-}
-
 // A voiced burst from `at` for `seconds`, its pitch gliding from one
 // frequency to the other, a few harmonics and some breath in it.
 void addCall(engine::AudioClip& clip, float at, float seconds, float fromHz, float toHz, float breath) {
-    Noise noise;
-    const auto first = static_cast<std::size_t>(at * kSampleRate);
-    const auto count = static_cast<std::size_t>(seconds * kSampleRate);
+    SoundNoise noise;
+    const auto first = static_cast<std::size_t>(at * kSoundSampleRate);
+    const auto count = static_cast<std::size_t>(seconds * kSoundSampleRate);
     float phase = 0.0f;
     for (std::size_t i = 0; i < count && first + i < clip.samples.size(); ++i) {
-        const float t = static_cast<float>(i) / kSampleRate;
+        const float t = static_cast<float>(i) / kSoundSampleRate;
         const float along = t / seconds;
-        phase += 2.0f * kPi * (fromHz + (toHz - fromHz) * along) / kSampleRate;
+        phase += 2.0f * kPi * (fromHz + (toHz - fromHz) * along) / kSoundSampleRate;
         const float envelope = std::min(1.0f, t / 0.01f) * (1.0f - along) * (1.0f - along);
         const float voice = std::sin(phase) + 0.5f * std::sin(2.0f * phase) + 0.25f * std::sin(3.0f * phase);
         clip.samples[first + i] += 0.4f * envelope * (voice + breath * noise.next());
@@ -332,7 +315,7 @@ SceneObject& placed(engine::World& world, const std::string& name, Vec3 feet) {
 
 std::shared_ptr<const engine::AudioClip> barkSound() {
     static const std::shared_ptr<const engine::AudioClip> clip = [] {
-        std::shared_ptr<engine::AudioClip> made = silence("Bark", 0.45f);
+        std::shared_ptr<engine::AudioClip> made = silentClip("Bark", 0.45f);
         addCall(*made, 0.0f, 0.14f, 430.0f, 260.0f, 0.35f);
         addCall(*made, 0.22f, 0.16f, 400.0f, 240.0f, 0.35f);
         return made;
@@ -342,7 +325,7 @@ std::shared_ptr<const engine::AudioClip> barkSound() {
 
 std::shared_ptr<const engine::AudioClip> cluckSound() {
     static const std::shared_ptr<const engine::AudioClip> clip = [] {
-        std::shared_ptr<engine::AudioClip> made = silence("Cluck", 0.5f);
+        std::shared_ptr<engine::AudioClip> made = silentClip("Cluck", 0.5f);
         addCall(*made, 0.0f, 0.06f, 950.0f, 700.0f, 0.5f);
         addCall(*made, 0.12f, 0.06f, 950.0f, 700.0f, 0.5f);
         addCall(*made, 0.3f, 0.14f, 800.0f, 1100.0f, 0.4f);
@@ -353,7 +336,7 @@ std::shared_ptr<const engine::AudioClip> cluckSound() {
 
 std::shared_ptr<const engine::AudioClip> squawkSound() {
     static const std::shared_ptr<const engine::AudioClip> clip = [] {
-        std::shared_ptr<engine::AudioClip> made = silence("Squawk", 0.6f);
+        std::shared_ptr<engine::AudioClip> made = silentClip("Squawk", 0.6f);
         addCall(*made, 0.0f, 0.55f, 700.0f, 1500.0f, 0.6f);
         return made;
     }();

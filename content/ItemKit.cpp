@@ -1,6 +1,7 @@
 #include "content/ItemKit.h"
 
 #include "content/PlayerKit.h"
+#include "content/SoundMaking.h"
 #include "content/UiParts.h"
 
 #include "engine/core/World.h"
@@ -35,32 +36,21 @@ using engine::SceneObject;
 using engine::Vec3;
 using veradell::game::Weapon;
 
-constexpr int kSampleRate = 22050;
 constexpr float kPi = 3.14159265f;
 // How far from its grip the player notices an item.
 constexpr float kNoticeRadius = 0.9f;
 
 // A tick of `hz` starting at `at`, fading over `seconds`, with a little noise for the snap.
 void addClick(std::vector<float>& samples, float at, float hz, float seconds) {
-    std::uint32_t noise = 12345u;
-    const auto first = static_cast<std::size_t>(at * kSampleRate);
-    const auto count = static_cast<std::size_t>(seconds * kSampleRate);
+    SoundNoise noise{12345u};
+    const auto first = static_cast<std::size_t>(at * kSoundSampleRate);
+    const auto count = static_cast<std::size_t>(seconds * kSoundSampleRate);
     for (std::size_t i = 0; i < count && first + i < samples.size(); ++i) {
-        const float t = static_cast<float>(i) / kSampleRate;
-        noise = noise * 1664525u + 1013904223u;
-        const float hiss = static_cast<float>(noise >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
+        const float t = static_cast<float>(i) / kSoundSampleRate;
+        const float hiss = noise.next();
         const float fade = std::exp(-t * 60.0f);
         samples[first + i] += fade * (0.6f * std::sin(2.0f * kPi * hz * t) + 0.3f * hiss);
     }
-}
-
-std::shared_ptr<engine::AudioClip> silence(const char* name, float seconds) {
-    auto clip = std::make_shared<engine::AudioClip>();
-    clip->name = name;
-    clip->length = seconds;
-    clip->frequency = kSampleRate;
-    clip->samples.assign(static_cast<std::size_t>(seconds * kSampleRate), 0.0f);
-    return clip;
 }
 
 SceneObject& part(engine::World& world, SceneObject& item, const char* name, const char* shape, Vec3 at, Vec3 scale,
@@ -160,9 +150,9 @@ std::vector<std::shared_ptr<const engine::Sprite>> markerPictures() {
 
 std::shared_ptr<const engine::AudioClip> pickupSound() {
     static const std::shared_ptr<const engine::AudioClip> clip = [] {
-        std::shared_ptr<engine::AudioClip> made = silence("PickUp", 0.3f);
+        std::shared_ptr<engine::AudioClip> made = silentClip("PickUp", 0.3f);
         for (std::size_t i = 0; i < made->samples.size(); ++i) {
-            const float t = static_cast<float>(i) / kSampleRate;
+            const float t = static_cast<float>(i) / kSoundSampleRate;
             const float hz = 380.0f + 1600.0f * t;
             made->samples[i] = 0.5f * std::exp(-t * 12.0f) * std::sin(2.0f * kPi * hz * t);
         }
@@ -173,7 +163,7 @@ std::shared_ptr<const engine::AudioClip> pickupSound() {
 
 std::shared_ptr<const engine::AudioClip> lanternSound() {
     static const std::shared_ptr<const engine::AudioClip> clip = [] {
-        std::shared_ptr<engine::AudioClip> made = silence("LanternSwitch", 1.6f);
+        std::shared_ptr<engine::AudioClip> made = silentClip("LanternSwitch", 1.6f);
         addClick(made->samples, 0.62f, 1500.0f, 0.15f);
         addClick(made->samples, 1.22f, 900.0f, 0.15f);
         return made;

@@ -1,4 +1,5 @@
 #include "game/npc/NPCConversation.h"
+#include "game/npc/ConversationPanelParts.h"
 
 #include "engine/anim/AnimationController.h"
 #include "engine/core/Log.h"
@@ -69,29 +70,9 @@ void stopWalking(const engine::Ref<SceneObject>& player) {
     if (auto* motor = player->getComponent<Character>()) motor->MoveVector(engine::Vec3::zero());
 }
 
-SceneObject* part(const SceneObject& panel, std::string_view path) {
-    engine::Transform* found = panel.transform().find(path);
-    return found ? &found->object() : nullptr;
-}
-
-engine::Text* textIn(const SceneObject& panel, std::string_view path) {
-    SceneObject* object = part(panel, path);
-    return object ? object->getComponentInChildren<engine::Text>(true) : nullptr;
-}
-
-// Replaces whatever an earlier conversation bound to the button; with no
-// handler the button does nothing.
-void bind(const SceneObject& panel, std::string_view path, NPCcontroller& npc, void (NPCcontroller::*handler)()) {
-    SceneObject* object = part(panel, path);
-    auto* button = object ? object->getComponent<engine::Button>() : nullptr;
-    if (!button) return;
-    button->onClick.removeAllListeners();
-    if (!handler) return;
-    engine::Ref<NPCcontroller> owner(npc);
-    button->onClick.addListener([owner, handler] {
-        if (NPCcontroller* target = owner.get()) (target->*handler)();
-    });
-}
+using conversationPanel::bind;
+using conversationPanel::part;
+using conversationPanel::textIn;
 
 bool talkPressed() {
     const InputController* input = InputController::Instance().get();

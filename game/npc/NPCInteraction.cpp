@@ -1,4 +1,5 @@
 #include "game/npc/NPCInteraction.h"
+#include "game/npc/ConversationPanelParts.h"
 
 #include "engine/anim/AnimationController.h"
 #include "engine/core/FieldWriter.h"
@@ -42,29 +43,9 @@ void fire(const engine::Ref<SceneObject>& object, std::string_view trigger) {
 
 CharacterIA* brainOf(const engine::Ref<SceneObject>& npc) { return npc ? npc->getComponent<CharacterIA>() : nullptr; }
 
-SceneObject* part(const SceneObject& panel, std::string_view path) {
-    engine::Transform* found = panel.transform().find(path);
-    return found ? &found->object() : nullptr;
-}
-
-engine::Text* textIn(const SceneObject& panel, std::string_view path) {
-    SceneObject* object = part(panel, path);
-    return object ? object->getComponentInChildren<engine::Text>(true) : nullptr;
-}
-
-// Replaces whatever an earlier conversation bound to the button; with no
-// handler the button does nothing, so no other NPC answers it.
-void bind(const SceneObject& panel, std::string_view path, NPCInteraction& npc, void (NPCInteraction::*handler)()) {
-    SceneObject* object = part(panel, path);
-    auto* button = object ? object->getComponent<engine::Button>() : nullptr;
-    if (!button) return;
-    button->onClick.removeAllListeners();
-    if (!handler) return;
-    engine::Ref<NPCInteraction> owner(npc);
-    button->onClick.addListener([owner, handler] {
-        if (NPCInteraction* target = owner.get()) (target->*handler)();
-    });
-}
+using conversationPanel::bind;
+using conversationPanel::part;
+using conversationPanel::textIn;
 
 bool talkPressed() { return engine::Input::getKeyDown(engine::Key::F) || engine::VirtualInput::getButtonUp("Talk"); }
 

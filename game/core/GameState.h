@@ -32,6 +32,13 @@ public:
 
     // Empty until the first hub is created.
     static const engine::Ref<GameState>& Instance() { return gameInstance; }
+    // The component T of the hub's current player; null without a hub or a player.
+    template <class T>
+    static T* currentPlayerComponent() {
+        const GameState* hub = gameInstance.get();
+        engine::SceneObject* player = hub ? hub->CurrentPlayer.get() : nullptr;
+        return player ? player->getComponent<T>() : nullptr;
+    }
     static engine::Ref<GameState> gameInstance;
     // True while the game is paused by Pause().
     static bool pause;

@@ -7,10 +7,7 @@
 namespace veradell::game {
 
 PlayerInteraction* InteractionPrompt::currentProbe() const {
-    if (probe) return probe.get();
-    GameState* hub = GameState::Instance().get();
-    engine::SceneObject* player = hub ? hub->CurrentPlayer.get() : nullptr;
-    return player ? player->getComponent<PlayerInteraction>() : nullptr;
+    return probe ? probe.get() : GameState::currentPlayerComponent<PlayerInteraction>();
 }
 
 void InteractionPrompt::onFrame() {

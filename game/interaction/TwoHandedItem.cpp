@@ -10,18 +10,13 @@
 
 namespace veradell::game {
 
-void TwoHandedItem::onStart() {
-    if (player) return;
-    if (const auto& hub = GameState::Instance(); hub && hub->CurrentPlayer)
-        player = hub->CurrentPlayer->getComponent<PlayerUserActions>();
+PlayerUserActions* TwoHandedItem::currentPlayer() const {
+    return player ? player.get() : GameState::currentPlayerComponent<PlayerUserActions>();
 }
 
-bool TwoHandedItem::heldByPlayer() const {
-    return player && player->hasWeapon && player->isTwohands && player->Weapon == &object();
-}
-
-void TwoHandedItem::carry(bool carried) {
+void TwoHandedItem::carry(PlayerUserActions* carrier, bool carried) {
     m_carried = carried;
+    m_carrier = carried && carrier ? engine::Ref<PlayerUserActions>(*carrier) : engine::Ref<PlayerUserActions>();
     for (auto* collider : object().getComponents<engine::Collider>()) collider->isTrigger = carried;
     if (auto* body = getComponent<engine::RigidBody>()) {
         body->isKinematic = carried;
@@ -29,20 +24,22 @@ void TwoHandedItem::carry(bool carried) {
         body->setVelocity(engine::Vec3::zero());
         body->setAngularVelocity(engine::Vec3::zero());
     }
-    if (player && player->animator) player->animator->setBool("GrabItemfront", carried);
+    if (carrier && carrier->animator) carrier->animator->setBool("GrabItemfront", carried);
 }
 
 void TwoHandedItem::onFrame() {
-    if (!player) return;
     if (m_carried) {
-        if (!heldByPlayer()) carry(false);
+        PlayerUserActions* carrier = m_carrier.get();
+        const bool held = carrier && carrier->hasWeapon && carrier->isTwohands && carrier->Weapon == &object();
+        if (!held) carry(carrier, false);
         return;
     }
-    if (player->hasWeapon || !PlayerUserActions::usePressed()) return;
-    const engine::Vec3 between = transform().position() - player->transform().position();
+    PlayerUserActions* taker = currentPlayer();
+    if (!taker || taker->hasWeapon || !PlayerUserActions::usePressed()) return;
+    const engine::Vec3 between = transform().position() - taker->transform().position();
     if (between.length() > reach) return;
-    carry(true);
-    player->AddObjectHand(object(), localPosition, engine::Quat::euler(localRotation));
+    carry(taker, true);
+    taker->AddObjectHand(object(), localPosition, engine::Quat::euler(localRotation));
 }
 
 void TwoHandedItem::describe(engine::FieldWriter& out) const { out.boolean("isCarried", m_carried); }

@@ -17,22 +17,22 @@ public:
     // After the player's actions, which drop it, so one press never drops and takes.
     static constexpr int kExecutionOrder = 5;
 
-    engine::Ref<PlayerUserActions> player; // the hub's current player's when empty
+    engine::Ref<PlayerUserActions> player; // empty: the hub's current player's, whoever that is now
     engine::Vec3 localPosition;            // under the hand while carried
     engine::Vec3 localRotation;            // Euler degrees, under the hand
     float reach = 2.2f;
 
     bool isCarried() const { return m_carried; }
 
-    void onStart() override;
     void onFrame() override;
     void describe(engine::FieldWriter& out) const override;
 
 private:
-    bool heldByPlayer() const;
-    void carry(bool carried);
+    PlayerUserActions* currentPlayer() const;
+    void carry(PlayerUserActions* carrier, bool carried);
 
     bool m_carried = false;
+    engine::Ref<PlayerUserActions> m_carrier; // while carried
 };
 
 } // namespace veradell::game

@@ -29,10 +29,7 @@ std::string UsePrompt::actionKey(const PlayerUserActions* actions) {
 }
 
 PlayerUserActions* UsePrompt::currentActions() const {
-    if (actions) return actions.get();
-    GameState* hub = GameState::Instance().get();
-    engine::SceneObject* player = hub ? hub->CurrentPlayer.get() : nullptr;
-    return player ? player->getComponent<PlayerUserActions>() : nullptr;
+    return actions ? actions.get() : GameState::currentPlayerComponent<PlayerUserActions>();
 }
 
 void UsePrompt::onFrame() {

@@ -25,9 +25,7 @@ void Underwater::onTriggerExit(engine::Collider& other) {
 }
 
 bool Underwater::playerIsSwimming() {
-    GameState* hub = GameState::Instance().get();
-    engine::SceneObject* player = hub ? hub->CurrentPlayer.get() : nullptr;
-    Character* motor = player ? player->getComponent<Character>() : nullptr;
+    const Character* motor = GameState::currentPlayerComponent<Character>();
     return motor && motor->isSwimming;
 }
 

@@ -117,5 +117,16 @@ TEST_F(BoxWorld, aCarriedBoxIsAKinematicTriggerAndFallsOnceLetGo) {
     EXPECT_LT(object.transform().position().y, 0.3f);
 }
 
+// In the town the player is chosen after the box has started: the box takes
+// whoever the hub plays when the press comes.
+TEST_F(BoxWorld, aBoxStartedBeforeThePlayerWasChosenIsTakenByTheChosenPlayer) {
+    hub->CurrentPlayer = nullptr;
+    SceneObject& object = box({1.5f, 0.0f, 0.0f});
+    hub->CurrentPlayer = *player;
+    pickUp();
+    EXPECT_TRUE(object.getComponent<TwoHandedItem>()->isCarried());
+    EXPECT_TRUE(actions->isTwohands);
+}
+
 } // namespace
 } // namespace veradell::test

@@ -14,8 +14,9 @@ namespace {
 class NightSwitch : public engine::ComponentOf<NightSwitch> {
 public:
     void onFrame() override {
+        if (!engine::Input::getKeyDown(engine::Key::N)) return;
         engine::SkySystem* sky = engine::SkySystem::find(world());
-        if (!sky || !engine::Input::getKeyDown(engine::Key::N)) return;
+        if (!sky) return;
         const bool night = sky->hour() >= 20 || sky->hour() < 6;
         if (night) {
             sky->setTime(10, 0, 0);

@@ -135,7 +135,8 @@ void buildVeradellDia(engine::World& world) {
     veradell::game::MenuGame& menu = addMainMenu(world, {hub, rig, trees});
     addTownPeople(world, *menu.NPC);
     // Every body of the creator may become the player.
-    const std::vector<engine::SceneObject*> bodies = playerBodies(*world.findPath("/Creator"));
+    const std::vector<engine::SceneObject*> bodies =
+        menu.Player ? playerBodies(*menu.Player) : std::vector<engine::SceneObject*>{};
     addInteractionProbe(world, bodies);
     buildUnderwaterView(world, bodies, &menu);
 

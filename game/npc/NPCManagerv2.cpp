@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "game/animals/AnimalController.h"
+#include "game/npc/CosmeticsNPC.h"
 #include "game/npc/NPCcontroller.h"
 
 #include <stdexcept>
@@ -44,6 +45,8 @@ void NPCManagerv2::describe(engine::FieldWriter& out) const {
 }
 
 void NPCManagerv2::onStart() {
+    if (engine::SceneObject* collections = world().find("ObjectsCollections"))
+        m_catalogue = collections->getComponent<CosmeticsNPC>();
     if (nPCConfiguration) {
         const NPCConfiguration& roster = *nPCConfiguration;
         const int girls = static_cast<int>(roster.npcGirls.size());
@@ -88,6 +91,7 @@ void NPCManagerv2::fill(engine::SceneObject& npc, CharacterGenere sex, const NPC
     auto* controller = npc.getComponent<NPCcontroller>();
     if (!controller) throw std::runtime_error("the template \"" + npc.name() + "\" has no NPCcontroller");
     controller->nPCGenere = sex;
+    controller->cosmeticsNPC = m_catalogue;
     controller->nameString =
         (sex == CharacterGenere::Girl ? "npcgirlname" : "npcboyname") + std::to_string(record.nameKey);
     controller->CosmeticID = record.CosmeticID;

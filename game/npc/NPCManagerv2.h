@@ -11,6 +11,8 @@
 
 namespace veradell::game {
 
+class CosmeticsNPC;
+
 // Spawns its roster when it starts (girls, then boys, in record order) and
 // from then on drives every NPC it spawned: the talk check each frame, the
 // movement step each physics step. A spawner that starts disabled spawns
@@ -38,6 +40,9 @@ public:
 
 private:
     void fill(engine::SceneObject& npc, CharacterGenere sex, const NPCData& record);
+
+    // The cosmetics catalogue, found once for all the NPCs a start spawns.
+    engine::Ref<CosmeticsNPC> m_catalogue;
 };
 
 } // namespace veradell::game

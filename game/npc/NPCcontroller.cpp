@@ -107,8 +107,10 @@ void NPCcontroller::onStart() {
         isSeasonEvent = true;
         hasEvent = true;
     }
-    if (SceneObject* collections = world().find("ObjectsCollections"))
-        cosmeticsNPC = collections->getComponent<CosmeticsNPC>();
+    // A spawner hands over the catalogue it found; a hand-placed NPC looks for it.
+    if (!cosmeticsNPC)
+        if (SceneObject* collections = world().find("ObjectsCollections"))
+            cosmeticsNPC = collections->getComponent<CosmeticsNPC>();
     if (cosmeticsNPC) {
         dressHair(*cosmeticsNPC);
         if (nPCGenere == CharacterGenere::Girl) dressHat(*cosmeticsNPC);

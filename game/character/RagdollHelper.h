@@ -58,6 +58,13 @@ private:
     void blendBones(float amount);
     engine::Vec3 bonePosition(engine::HumanBone bone) const;
     float groundHeightBelow(engine::Vec3 point) const;
+    // The bones' bodies, colliders and joints take part in physics only while the
+    // body is a ragdoll or blends out of one: an animated character is its
+    // capsule, and kinematic bones chasing the animation would cost every
+    // physics step for every character in the scene.
+    void setBonesInPhysics(bool on);
+
+    std::vector<engine::Ref<engine::Component>> m_bonePhysics;
 };
 
 } // namespace veradell::game

@@ -126,6 +126,7 @@ SceneObject& World::createTemplate(std::string name) {
 void World::attach(SceneObject& object, Transform* parent, Scene* scene) {
     Transform& t = object.transform();
     t.m_parent = parent;
+    t.touch();
     if (parent)
         parent->m_children.push_back(&t);
     else
@@ -140,6 +141,7 @@ void World::detach(SceneObject& object) {
     if (t.m_parent) {
         std::erase(t.m_parent->m_children, &t);
         t.m_parent = nullptr;
+        t.touch();
     } else if (object.m_scene) {
         std::erase(object.m_scene->roots, &object);
     }
@@ -164,7 +166,7 @@ void World::setParent(Transform& child, Transform* parent, bool keepWorldPose) {
         child.setRotation(rotation);
         const Vec3 parentScale = parent ? parent->lossyScale() : Vec3::one();
         auto safe = [](float v, float s) { return s == 0.0f ? v : v / s; };
-        child.m_localScale = {safe(scale.x, parentScale.x), safe(scale.y, parentScale.y), safe(scale.z, parentScale.z)};
+        child.setLocalScale({safe(scale.x, parentScale.x), safe(scale.y, parentScale.y), safe(scale.z, parentScale.z)});
     }
     refreshHierarchy(object);
 }

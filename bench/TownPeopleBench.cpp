@@ -6,10 +6,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "game/npc/NPCManagerv2.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include "engine/physics/RigidBody.h"
-#include "engine/physics/Collider.h"
 #include <memory>
 #include <random>
 #include <string>
@@ -78,13 +75,6 @@ void townFrameWithPeopleAndAnimals(benchmark::State& state) {
 
     if (static_cast<int>(spawner.npcs.size()) != people) state.SkipWithError("the spawner did not spawn every person");
 
-    if (std::getenv("BENCH_NO_BONES"))
-        for (const auto& npc : spawner.npcs) {
-            if (!npc) continue;
-            for (auto* body : npc->getComponentsInChildren<RigidBody>(true)) body->setEnabled(false);
-            for (auto* c : npc->getComponentsInChildren<Collider>(true))
-                if (&c->object() != npc.get()) c->setEnabled(false);
-        }
     for (auto _ : state) world->frame(kFrameTime);
 
     state.counters["per_npc"] = bench::timePer(people);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace veradell::test {
 
@@ -157,6 +159,52 @@ TEST(Hierarchy, setParentKeepsTheWorldPoseByDefault) {
     EXPECT_NEAR(child.transform().lossyScale().x, 1.0f, 1e-5f);
     child.transform().setParent(nullptr, false);
     EXPECT_NEAR(child.transform().position().x, -2.0f, 1e-5f);
+}
+
+TEST(Hierarchy, aKeptWorldMatrixFollowsEveryChangeFromItsTransformUp) {
+    TestWorld tw;
+    Transform& top = tw->createObject("Top").transform();
+    Transform& middle = tw->createObject("Middle", &top).transform();
+    Transform& leaf = tw->createObject("Leaf", &middle).transform();
+    Transform& elsewhere = tw->createObject("Elsewhere").transform();
+    elsewhere.setPosition({0.0f, 5.0f, 0.0f});
+    leaf.setLocalPosition({1.0f, 0.0f, 0.0f});
+    // The point the leaf's matrix takes its local (0, 0, 1) to, worked out
+    // without any kept matrix.
+    const auto agrees = [&] {
+        const Vec3 kept = leaf.localToWorldMatrix().multiplyPoint3x4({0.0f, 0.0f, 1.0f});
+        return Vec3::distance(kept, leaf.transformPoint({0.0f, 0.0f, 1.0f})) < 1e-5f;
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"the top moves",
+         [&] {
+             top.setPosition({3.0f, 0.0f, 0.0f});
+         }},
+        {"the middle turns",
+         [&] {
+             middle.setLocalEulerAngles({0.0f, 90.0f, 0.0f});
+         }},
+        {"the top grows",
+         [&] {
+             top.setLocalScale({2.0f, 2.0f, 2.0f});
+         }},
+        {"the leaf turns in the world",
+         [&] {
+             leaf.setRotation(Quat::euler({30.0f, 0.0f, 0.0f}));
+         }},
+        {"the middle moves under another parent", [&] { middle.setParent(&elsewhere, false); }},
+        {"the new parent moves",
+         [&] {
+             elsewhere.translate({0.0f, 0.0f, -2.0f});
+         }},
+        {"the middle goes to the root", [&] { middle.setParent(nullptr); }},
+    };
+    ASSERT_TRUE(agrees());
+    for (const auto& [what, change] : changes) {
+        leaf.localToWorldMatrix(); // keep one before the change
+        change();
+        EXPECT_TRUE(agrees()) << what;
+    }
 }
 
 TEST(Hierarchy, keptObjectsSurviveSingleLoads) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <unordered_set>
 
 namespace engine {
 namespace {
@@ -207,7 +208,15 @@ SceneObject& World::instantiate(const SceneObject& original, Transform* parent) 
     // inside its own original is not copied again.
     std::vector<SceneObject*> sources;
     detail::collectPreOrder(const_cast<SceneObject&>(original), sources, false);
-    std::erase_if(sources, [](SceneObject* s) { return s->destroyPending(); });
+    // A part on its way out is left out with everything under it; the
+    // original itself still exists this frame and is copied whatever its state.
+    std::unordered_set<const SceneObject*> leftOut;
+    std::erase_if(sources, [&](SceneObject* s) {
+        if (s == &original) return false;
+        const bool out = s->m_destroyQueued || leftOut.count(&s->transform().parent()->object()) > 0;
+        if (out) leftOut.insert(s);
+        return out;
+    });
     detail::CloneMap map;
     for (SceneObject* source : sources) {
         map.emplace(source->anchor().get(), std::make_shared<detail::Anchor>());

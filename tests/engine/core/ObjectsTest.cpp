@@ -101,6 +101,24 @@ TEST(Instantiate, remapsReferencesInsideTheCopiedTreeAndKeepsOutsideOnes) {
     EXPECT_EQ(holder.objectRef.get(), &child) << "the original is untouched";
 }
 
+TEST(Instantiate, leavesOutPartsOnTheirWayOutAndStillCopiesAnOriginalOnItsWayOut) {
+    TestWorld tw;
+    auto& root = tw->createObject("root");
+    auto& leaving = tw->createObject("leaving", &root.transform());
+    tw->createObject("under leaving", &leaving.transform());
+    tw->createObject("staying", &root.transform());
+    tw->destroy(leaving);
+    SceneObject& copy = tw->instantiate(root);
+    ASSERT_EQ(copy.transform().childCount(), 1u);
+    EXPECT_EQ(copy.transform().child(0)->object().name(), "staying");
+
+    tw->destroy(root);
+    SceneObject& late = tw->instantiate(root);
+    EXPECT_EQ(late.transform().childCount(), 1u);
+    tw.step();
+    EXPECT_TRUE(late.activeInHierarchy());
+}
+
 TEST(Instantiate, placesTheCopyAtTheGivenPoseUnderTheGivenParent) {
     TestWorld tw;
     auto& parent = tw->createObject("parent");

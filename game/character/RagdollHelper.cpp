@@ -94,6 +94,15 @@ void RagdollHelper::onStart() {
     bodyParts.clear();
     for (engine::SceneObject* each : objects) bodyParts.push_back({&each->transform(), Vec3(), Quat::identity()});
     anim = getComponent<engine::AnimationController>();
+    takeBonesOutOfPhysics();
+}
+
+// At creation, before the bones' own components are enabled, so that a body
+// coming into the scene never adds them only to take them out again; and at
+// start, for bones built since.
+void RagdollHelper::onCreate() { takeBonesOutOfPhysics(); }
+
+void RagdollHelper::takeBonesOutOfPhysics() {
     m_bonePhysics.clear();
     for (engine::RigidBody* body : object().getComponentsInChildren<engine::RigidBody>(true)) {
         if (&body->object() == &object()) continue;

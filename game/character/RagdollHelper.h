@@ -48,6 +48,7 @@ public:
     float blendAmount(float now) const;
 
     void describe(engine::FieldWriter& out) const override;
+    void onCreate() override;
     void onStart() override;
     void onAfterFrame() override;
 
@@ -63,6 +64,7 @@ private:
     // capsule, and kinematic bones chasing the animation would cost every
     // physics step for every character in the scene.
     void setBonesInPhysics(bool on);
+    void takeBonesOutOfPhysics();
 
     std::vector<engine::Ref<engine::Component>> m_bonePhysics;
 };

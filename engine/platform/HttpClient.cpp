@@ -119,6 +119,8 @@ bool HttpClient::startHop(Transfer& transfer) {
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_NOPROXY, "127.0.0.1,::1");
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Veradell/" VERADELL_VERSION);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, leftMs);

@@ -30,9 +30,9 @@ public:
     // that take the pose of their wheel every frame.
     std::array<Ref<SceneObject>, 4> wheelModels;
 
-    float fullTorque = 1300.0f; // newton-metres over both driven wheels at the curve's peak in first gear
+    float fullTorque = 1700.0f; // newton-metres over both driven wheels at the curve's peak in first gear
     float reverseTorque = 700.0f;
-    float brakeTorque = 2400.0f; // per wheel at full brake
+    float brakeTorque = 700.0f; // per wheel at full brake
     float handbrakeTorque = 4000.0f;
     float parkingBrakeTorque = 1500.0f;
     float rollingResistance = 40.0f; // brake torque per wheel while coasting

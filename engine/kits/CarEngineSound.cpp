@@ -1,6 +1,7 @@
 #include "engine/kits/CarEngineSound.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/SceneObject.h"
 #include "engine/kits/CarController.h"
 #include "engine/math/Scalar.h"
 

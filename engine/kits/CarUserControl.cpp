@@ -1,5 +1,6 @@
 #include "engine/kits/CarUserControl.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Controllers.h"
 #include "engine/input/Input.h"

@@ -1,6 +1,7 @@
 #include "game/vehicles/ColissionAuto.h"
 
 #include "engine/core/World.h"
+#include "engine/core/SceneObject.h"
 #include "engine/kits/CarController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Contact.h"

@@ -1,6 +1,7 @@
 #include "game/vehicles/EnterVehicle.h"
 
 #include "engine/core/FieldWriter.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"

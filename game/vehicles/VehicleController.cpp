@@ -1,6 +1,7 @@
 #include "game/vehicles/VehicleController.h"
 
 #include "engine/core/FieldWriter.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/VirtualInput.h"

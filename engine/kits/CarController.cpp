@@ -64,6 +64,8 @@ void CarController::onCreate() { park(); }
 
 void CarController::onDisable() {
     move(0.0f, 0.0f, 0.0f);
+    m_gear = 0;
+    m_revs = 0.0f;
     park();
 }
 

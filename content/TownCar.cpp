@@ -105,8 +105,10 @@ Car buildCar(engine::World& world, const char* name, Vec3 at, float yaw, Color p
     car.root = &root;
 
     SceneObject& shell = piece(world, root, "Body", {0.0f, 0.42f, 0.0f}, {1.62f, 0.62f, 3.6f}, paintColor);
+    shell.setTag("Auto");
     shell.addComponent<engine::BoxCollider>();
     SceneObject& cabin = piece(world, root, "Cabin", {0.0f, 1.0f, -0.25f}, {1.46f, 0.56f, 1.9f}, paintColor);
+    cabin.setTag("Auto");
     cabin.addComponent<engine::BoxCollider>();
     piece(world, root, "Windscreen", {0.0f, 1.02f, 0.71f}, {1.36f, 0.44f, 0.02f}, kGlass);
     piece(world, root, "RearWindow", {0.0f, 1.02f, -1.21f}, {1.36f, 0.44f, 0.02f}, kGlass);
@@ -208,8 +210,8 @@ void addTownCarControls(engine::World& world, Car& car, veradell::game::MenuGame
     enterExit.UIMobil = controls;
 }
 
-SceneObject& trophy(engine::World& world, SceneObject& panel, const char* name, const char* key, float x, Color color) {
-    SceneObject& cup = ui::area(world, panel, name, {x, 10.0f}, {150.0f, 150.0f});
+SceneObject& trophy(engine::World& world, SceneObject& panel, const char* name, const char* key, Color color) {
+    SceneObject& cup = ui::area(world, panel, name, {0.0f, 10.0f}, {150.0f, 150.0f});
     cup.addComponent<engine::Image>().color = color;
     ui::onDark(ui::label(world, cup, "Text", key, {0.0f, -100.0f}, {200.0f, 40.0f}, 22));
     cup.setActive(false);
@@ -234,9 +236,9 @@ void buildMiniGamePanels(engine::World& world, SceneObject& root, veradell::game
     SceneObject& finish = ui::panel(world, canvas, "PanelFinish", Color(0.0f, 0.0f, 0.0f, 0.55f));
     ui::onDark(ui::label(world, finish, "Title", "car_finish", {0.0f, 250.0f}, {800.0f, 60.0f}, 44));
     game.BestTime = ui::onDark(ui::text(world, finish, "BestTime", {0.0f, 180.0f}, {400.0f, 60.0f}, 40));
-    game.Trophies = {trophy(world, finish, "Trophy0", "car_trophy_gold", -220.0f, Color(0.95f, 0.78f, 0.2f)),
-                     trophy(world, finish, "Trophy1", "car_trophy_silver", 0.0f, Color(0.78f, 0.8f, 0.84f)),
-                     trophy(world, finish, "Trophy2", "car_trophy_bronze", 220.0f, Color(0.72f, 0.45f, 0.25f))};
+    game.Trophies = {trophy(world, finish, "Trophy0", "car_trophy_gold", Color(0.95f, 0.78f, 0.2f)),
+                     trophy(world, finish, "Trophy1", "car_trophy_silver", Color(0.78f, 0.8f, 0.84f)),
+                     trophy(world, finish, "Trophy2", "car_trophy_bronze", Color(0.72f, 0.45f, 0.25f))};
     engine::Ref<veradell::game::CarMiniGame> to(game);
     ui::button(world, finish, "Button Restart", "car_restart", {-130.0f, -200.0f}, {220.0f, 60.0f},
                [to] { to->RestartMinigameAction(); });
@@ -294,7 +296,7 @@ void buildCourse(engine::World& world, SceneObject& root, veradell::game::CarMin
 void addTimeTrial(engine::World& world, SceneObject& cameraRig) {
     SceneObject& root = world.createObject("MiniGameCarOb");
     auto& game = root.addComponent<veradell::game::CarMiniGame>();
-    game.trophyLimits = {9, 12};
+    game.trophyLimits = {8, 10};
     Car car = buildCar(world, "Auto", {kStartX, 0.45f, kTrackZ}, 90.0f, Color(0.15f, 0.35f, 0.8f));
     car.root->transform().setParent(&root.transform());
     car.insideCamera->setActive(true);

@@ -1,8 +1,8 @@
 #include "game/vehicles/CarMiniGame.h"
 
 #include "engine/core/FieldWriter.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/ResetOnNewWorld.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"

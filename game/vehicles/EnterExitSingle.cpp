@@ -11,6 +11,7 @@
 #include "engine/physics/CharacterCapsule.h"
 #include "engine/physics/Collider.h"
 #include "game/input/CharacterControllerUser.h"
+#include "game/input/InputController.h"
 #include "game/menu/MenuGame.h"
 #include "game/vehicles/SpawnPoint.h"
 
@@ -69,7 +70,13 @@ void EnterExitSingle::onTriggerExit(engine::Collider& other) {
 // driver out is no new request to get in.
 bool EnterExitSingle::enterAsked() const {
     const bool talkReleased = engine::VirtualInput::getButtonUp("Talk") && !engine::Input::getKeyUp(Key::F);
-    return engine::Input::getKeyDown(Key::F) || entrar || talkReleased;
+    return engine::Input::getKeyDown(Key::F) || entrar || talkReleased || useButtonPressed();
+}
+
+// The use button of a pad or of the touch controls, which have no F.
+bool EnterExitSingle::useButtonPressed() const {
+    const auto& state = veradell::game::InputController::Instance();
+    return state && state->action3;
 }
 
 bool EnterExitSingle::thirdPersonPlay() const { return menu && menu->thidpersongame; }
@@ -103,7 +110,8 @@ engine::Routine EnterExitSingle::Waiting() {
 
 void EnterExitSingle::Exiting() {
     if (!isinvehicle) return;
-    const bool asked = engine::Input::getKeyDown(Key::F) || salirmovil || engine::Input::getKeyDown(Key::Escape);
+    const bool asked =
+        engine::Input::getKeyDown(Key::F) || salirmovil || engine::Input::getKeyDown(Key::Escape) || useButtonPressed();
     if (!asked) return;
     salirmovil = false;
     putHumanAtSpawnPoint();

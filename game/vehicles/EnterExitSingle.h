@@ -20,10 +20,11 @@ class MenuGame;
 namespace EnterExit {
 
 // Getting into and out of a parked car. On the car, with a trigger volume
-// around it: the player standing in it gets in with F, the "Talk" button or
-// the on-screen enter button, which hides the player, its camera and
-// interface and hands the car's kit (user control, controller, engine sound)
-// the driving. After Timetoinsure seconds F, Escape or the on-screen button
+// around it: the player standing in it gets in with F, the "Talk" button,
+// the use button of a pad or the touch controls, or the on-screen enter
+// button, which hides the player, its camera and interface and hands the
+// car's kit (user control, controller, engine sound) the driving. After
+// Timetoinsure seconds F, Escape, the use button or the on-screen button
 // gets the player out beside the car (at the SpawnPoint child) with the
 // camera, interface and controls given back, whichever way they left. While
 // driving, L switches the headlights and C the inside and outside cameras.
@@ -72,6 +73,7 @@ private:
     void Camara();
     engine::Routine Waiting();
     bool enterAsked() const;
+    bool useButtonPressed() const;
     bool thirdPersonPlay() const;
     void putHumanAtSpawnPoint();
 };

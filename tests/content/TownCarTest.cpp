@@ -129,6 +129,19 @@ TEST_F(TownCarTest, escapeGetsThePlayerOutWithTheCameraAndInterfaceBack) {
     expectOnFootBesideTheCar();
 }
 
+// Without F (a pad, the touch controls) the use button gets in and out; Q is the keyboard's.
+TEST_F(TownCarTest, theUseButtonGetsInAndOut) {
+    standAt({26.0f, 0.05f, -12.5f});
+    tap(Key::Q);
+    tw.step();
+    EXPECT_FALSE(player->activeSelf());
+    tw.stepSeconds(0.6f);
+    ASSERT_TRUE(enterExit->isinvehicle);
+    tap(Key::Q);
+    tw.step(2);
+    expectOnFootBesideTheCar();
+}
+
 TEST_F(TownCarTest, aTimeTrialRunShowsItsTimeAsMinutesAndSecondsAndTheTrophyItEarned) {
     standAt({-48.0f, 0.05f, -36.0f});
     tap(Key::F);

@@ -7,6 +7,7 @@
 #include "content/SceneSky.h"
 #include "content/Scenes.h"
 #include "content/TownAnimals.h"
+#include "content/TownCar.h"
 #include "content/TownDoors.h"
 #include "content/TownItems.h"
 #include "content/TownPeople.h"
@@ -133,6 +134,7 @@ void buildVeradellDia(engine::World& world) {
 
     engine::SceneObject& canvas = ui::canvas(world, "Canvas");
     veradell::game::MenuGame& menu = addMainMenu(world, {hub, rig, trees});
+    addTownCar(world, menu, rig);
     addTownPeople(world, *menu.NPC);
     // Every body of the creator may become the player.
     const std::vector<engine::SceneObject*> bodies =

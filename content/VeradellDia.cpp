@@ -7,6 +7,7 @@
 #include "content/SceneSky.h"
 #include "content/Scenes.h"
 #include "content/TownAnimals.h"
+#include "content/TownChallenges.h"
 #include "content/TownDoors.h"
 #include "content/TownItems.h"
 #include "content/TownPeople.h"
@@ -141,6 +142,7 @@ void buildVeradellDia(engine::World& world) {
     buildUnderwaterView(world, bodies, &menu);
 
     addConversationPanel(world, hub, canvas);
+    addTownChallenges(world, canvas);
 
     engine::SceneObject& waypointer = ui::area(world, canvas, "Waypointer", {0.0f, 0.0f}, {48.0f, 48.0f});
     waypointer.addComponent<engine::Image>().color = engine::Color::yellow();

@@ -15,6 +15,8 @@
 #include "engine/ui/Image.h"
 #include "game/ads/AdvertWrapper.h"
 #include "game/core/SaveDataStream.h"
+#include "game/events/GameEvent.h"
+#include "game/events/MissionWaypoint.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -152,7 +154,14 @@ engine::Routine GameState::ControlsControl(float time) {
     engine::Controllers::setTouchControlsEnabled(true);
 }
 
-void GameState::ContinueGame() { engine::Controllers::setTouchControlsEnabled(true); }
+void GameState::ContinueGame() {
+    engine::Controllers::setTouchControlsEnabled(true);
+    if (!CurrentEvent) return;
+    if (auto* challenge = CurrentEvent->getComponent<GameEvent>()) {
+        challenge->FinishEvent();
+        CurrentEvent = nullptr;
+    }
+}
 
 void GameState::playSoundCopy(const std::shared_ptr<const engine::AudioClip>& clip,
                               std::optional<engine::Vec3> position, bool failureIsError,
@@ -227,9 +236,22 @@ void GameState::SumDay() {
     engine::Log::info("hi");
 }
 
-void GameState::ShowWaypointer() { Waypointer->setActive(true); }
+void GameState::enableMissionWaypoint() const {
+    engine::Transform* camera = MainCameraGame ? &MainCameraGame->transform() : nullptr;
+    for (int level = 0; camera && level < 4; ++level) camera = camera->child(0);
+    if (!camera) return;
+    if (auto* marker = camera->object().getComponent<MissionWaypoint>()) marker->setEnabled(true);
+}
 
-void GameState::HideWaypointer() { Waypointer->setActive(false); }
+void GameState::ShowWaypointer() {
+    enableMissionWaypoint();
+    Waypointer->setActive(true);
+}
+
+void GameState::HideWaypointer() {
+    enableMissionWaypoint();
+    Waypointer->setActive(false);
+}
 
 void GameState::CheckEventsDates() {}
 

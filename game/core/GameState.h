@@ -91,9 +91,8 @@ public:
     void HideBlack(float time, bool showControls);
     engine::Routine FadeTo(float aValue, float aTime);
     engine::Routine ControlsControl(float time);
-    // Gives the controls back after an event's result panel. Finishing the
-    // running collection challenge (FinishEvent of CurrentEvent's GameEvent,
-    // then clearing CurrentEvent) is still missing: the event code is not built.
+    // Gives the controls back after an event's result panel and finishes the
+    // running collection challenge, if any.
     void ContinueGame();
 
     // Pitches are percentages: 90 and 110 give a pitch between 0.9 and 1.1.
@@ -106,9 +105,9 @@ public:
     void Vibrate();
     void SumKills();
     void SumDay();
-    // Show or hide the quest waypoint marker. Neither enables the camera's
-    // MissionWaypoint component yet (first child four levels below
-    // MainCameraGame): the waypoint code is not built.
+    // Show or hide the quest waypoint marker; both first enable the
+    // MissionWaypoint on the game camera (first child four levels below
+    // MainCameraGame).
     void ShowWaypointer();
     void HideWaypointer();
     // Reads today's date, sets the sky's day and year and adds the month's
@@ -120,6 +119,7 @@ public:
     void LoadGame();
 
 private:
+    void enableMissionWaypoint() const;
     // A hub of a newer copy of the main scene hands its scene's references to
     // this one before it goes, so nothing here points into the scene it replaced.
     void adoptSceneReferences(const GameState& newer);

@@ -8,6 +8,7 @@
 #include "content/Scenes.h"
 #include "content/TownAnimals.h"
 #include "content/TownChallenges.h"
+#include "content/TownDelivery.h"
 #include "content/TownDoors.h"
 #include "content/TownItems.h"
 #include "content/TownPeople.h"
@@ -149,6 +150,7 @@ void buildVeradellDia(engine::World& world) {
     waypointer.setActive(false);
     hub.Waypointer = waypointer;
     buildInteractionMarker(world, hub, canvas);
+    addTownDelivery(world, hub);
 
     engine::SceneObject& black = ui::panel(world, canvas, "PanelBlack", engine::Color::clear());
     black.setActive(false);

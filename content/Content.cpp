@@ -19,6 +19,7 @@ void registerScenes(engine::World& world) {
     defineCreator(world);
     defineSkyTest(world);
     defineNpcYard(world);
+    defineBirthday(world);
 }
 
 std::string startScene() { return kLogoScene; }

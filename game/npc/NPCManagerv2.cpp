@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "game/animals/AnimalController.h"
+#include "game/events/EventSeason.h"
 #include "game/npc/CosmeticsNPC.h"
 #include "game/npc/NPCcontroller.h"
 
@@ -115,7 +116,12 @@ void NPCManagerv2::fill(engine::SceneObject& npc, CharacterGenere sex, const NPC
         controller->hasEvent = true;
         controller->EventGame = EventsList[static_cast<std::size_t>(record.eventId)];
     }
-    if (record.hasEventSeason && !EventsList.empty()) controller->hasEvent = true;
+    if (record.hasEventSeason && !EventsList.empty()) {
+        controller->hasEvent = true;
+        const engine::Ref<engine::SceneObject>& event = EventsList[static_cast<std::size_t>(record.eventId)];
+        if (auto* season = event ? event->getComponent<EventSeason>() : nullptr)
+            controller->SeasonEvents.push_back(engine::Ref<engine::Component>(season));
+    }
 }
 
 } // namespace veradell::game

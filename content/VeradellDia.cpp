@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameController.h"
 #include "game/core/GameState.h"
+#include "game/events/Birthday.h"
 #include "game/input/InputController.h"
 #include "game/menu/MenuGame.h"
 
@@ -113,6 +114,7 @@ void buildVeradellDia(engine::World& world) {
     auto& hub = hubObject.addComponent<GameState>();
     hub.mainGame = music(world, hubObject, "MusicEvent");
     hub.asMain = music(world, hubObject, "MusicAmbience");
+    hub.Birthday = veradell::game::loadBirthday("birthdays.json");
 
     auto& sound = world.createObject("SoundPlayers").addComponent<engine::AudioSource>();
     sound.spatialBlend = 1.0f;

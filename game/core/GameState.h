@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace veradell::game {
@@ -111,7 +112,8 @@ public:
     void ShowWaypointer();
     void HideWaypointer();
     // Reads today's date, sets the sky's day and year and adds the month's
-    // seasonal scene; the event calendar supplies it, until then it does nothing.
+    // seasonal scene, and the birthday scene on a listed birthday; a scene
+    // still loaded is not added twice.
     void CheckEventsDates();
 
     // The save file, "gamesave.save" in the device's data folder.
@@ -123,6 +125,9 @@ private:
     // A hub of a newer copy of the main scene hands its scene's references to
     // this one before it goes, so nothing here points into the scene it replaced.
     void adoptSceneReferences(const GameState& newer);
+    // CheckEventsDates a frame later, for a new copy of the main scene.
+    engine::Routine CheckEventsDatesAgain();
+    void addSceneOnce(std::string_view scene);
     // Plays `clip` on a copy of the sound template at `position` (without
     // one, at the main camera) and destroys the copy after the clip's length;
     // `play` sets up and starts the copy's source. A failure plays nothing and

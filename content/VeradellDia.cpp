@@ -10,6 +10,7 @@
 #include "content/TownChallenges.h"
 #include "content/TownDelivery.h"
 #include "content/TownDoors.h"
+#include "content/TownInformation.h"
 #include "content/TownItems.h"
 #include "content/TownPeople.h"
 #include "content/UiParts.h"
@@ -125,6 +126,7 @@ void buildVeradellDia(engine::World& world) {
     addTownAnimals(world);
     addTownDoors(world);
     addTownPool(world);
+    addTownInformation(world);
     engine::SceneObject& rig = buildCameraRig(world, nullptr);
     hub.MainCameraGame = rig;
     // Until play starts there is nobody to follow: the sky stays with the rig.

@@ -24,7 +24,7 @@ using game::GameEvent;
 using game::GameState;
 using game::ObjectTaker;
 
-SceneObject& inactive(SceneObject& object) {
+SceneObject& inactiveChallenge(SceneObject& object) {
     object.setActive(false);
     return object;
 }
@@ -35,7 +35,7 @@ class GameEventFixture : public ::testing::Test {
 protected:
     GameEventFixture()
         : hub(tw->createObject("GameState").addComponent<GameState>()), player(tw->createObject("Player")),
-          challenge(inactive(tw->createObject("Challenge")).addComponent<GameEvent>()) {
+          challenge(inactiveChallenge(tw->createObject("Challenge")).addComponent<GameEvent>()) {
         SceneObject& black = tw->createObject("PanelBlack");
         black.addComponent<engine::Image>().color = engine::Color(0, 0, 0, 0);
         black.setActive(false);

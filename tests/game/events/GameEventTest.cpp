@@ -215,6 +215,7 @@ TEST_F(GameEventFixture, withoutItsClockARunShowsTheCountersAndNeverEndsByItself
 
 TEST_F(GameEventFixture, aChallengeWithoutCounterPanelRunsToItsEndWithoutErrors) {
     challenge.panelCounter = nullptr;
+    tw.log().clear(); // the hub's start has had its say about the missing sky
     accept();
     challenge.timeLeft = 0.5f * tw.dt;
     tw.stepSeconds(6.5f);

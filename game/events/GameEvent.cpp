@@ -6,7 +6,11 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/CharacterCapsule.h"
+#include "engine/platform/Services.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiFocus.h"
 #include "game/ads/AdvertWrapper.h"
 #include "game/character/Character.h"
 #include "game/character/camera/CameraTest.h"
@@ -169,7 +173,13 @@ engine::Routine GameEvent::WaitPlaces(int modo, float seconds) {
             label->key = won() ? "evet_complete" : "evet_nocomplete";
     setMood(NPC, won(), true);
     if (hub && hub->PanelBlack) hub->startRoutine(hub->FadeTo(0.0f, 2.0f));
-    if (panelComplete) panelComplete->setActive(true);
+    if (panelComplete) {
+        panelComplete->setActive(true);
+        // The pointer and the focus for Continue, whichever way the player presses it.
+        engine::Device::setCursorVisible(true);
+        if (auto* button = panelComplete->getComponentInChildren<engine::Button>())
+            engine::Ui::focus().select(button->object());
+    }
     timeLeft = kRunSeconds;
 }
 
@@ -180,7 +190,10 @@ void GameEvent::FinishEvent() {
     if (hub) setMood(hub->CurrentPlayer, happy, false);
     currentObject = 0;
     timeLeft = kRunSeconds;
-    if (panelComplete) panelComplete->setActive(false);
+    if (panelComplete) {
+        panelComplete->setActive(false);
+        engine::Device::setCursorVisible(false);
+    }
     if (panelCounter) panelCounter->setActive(false);
     if (hub) {
         setCameraEnabled(*hub, true);

@@ -4,6 +4,7 @@
 #include "engine/input/Controllers.h"
 #include "engine/physics/CharacterCapsule.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/platform/DeviceInfo.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameState.h"
@@ -118,8 +119,10 @@ TEST_F(GameEventFixture, takingTheLastItemWinsInThatFrameAndContinueOffersTheCha
     EXPECT_TRUE(challenge.panelComplete->activeSelf());
     EXPECT_EQ(key(), "evet_complete");
     EXPECT_FLOAT_EQ(challenge.timeLeft, GameEvent::kRunSeconds);
+    EXPECT_TRUE(tw->service<engine::DeviceInfo>().cursorVisible()) << "for the Continue button";
 
     hub.ContinueGame();
+    EXPECT_FALSE(tw->service<engine::DeviceInfo>().cursorVisible());
     EXPECT_TRUE(engine::Controllers::touchControlsEnabled());
     EXPECT_FALSE(hub.CurrentEvent);
     EXPECT_FALSE(challenge.isComplete);

@@ -20,6 +20,7 @@ void registerScenes(engine::World& world) {
     defineSkyTest(world);
     defineNpcYard(world);
     defineLegacyMenu(world);
+    defineBirthday(world);
 }
 
 std::string startScene() { return kLogoScene; }

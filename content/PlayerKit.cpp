@@ -26,6 +26,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace content {
 
@@ -91,6 +92,13 @@ std::shared_ptr<const engine::AnimatorGraph> playerGraph() {
     graph.transition("Sitdown", "Getup").when("Getup", ConditionMode::If).duration(kFade);
     graph.transition("Seated", "Getup").when("Getup", ConditionMode::If).duration(kFade);
     graph.transition("Getup", "Grounded").exitTime(1.0f).duration(kFade);
+    // A challenge's end: cheering or sulking until the result is closed.
+    for (const auto& [mood, seconds] : {std::pair{"Happy", 1.2f}, std::pair{"Sad", 4.0f}}) {
+        graph.boolParameter(mood);
+        clipState(graph, mood, mood, seconds).loop();
+        graph.transition("Grounded", mood).when(mood, ConditionMode::If).duration(kFade);
+        graph.transition(mood, "Grounded").when(mood, ConditionMode::IfNot).duration(kFade);
+    }
     return graph.build();
 }
 

@@ -25,6 +25,8 @@ inline const std::string kSkyTestScene = "SkyTest";
 inline const std::string kNpcYardScene = "NpcYard";
 // The older full menu over a town square, with its options, extras and news panel.
 inline const std::string kLegacyMenuScene = "LegacyMenu";
+// The birthday party added on top of the town on a listed birthday.
+inline const std::string kBirthdayScene = "Birthday";
 
 // Each defines its scene in the world.
 void defineIntroTovrel(engine::World& world);
@@ -36,5 +38,6 @@ void defineCreator(engine::World& world);
 void defineSkyTest(engine::World& world);
 void defineNpcYard(engine::World& world);
 void defineLegacyMenu(engine::World& world);
+void defineBirthday(engine::World& world);
 
 } // namespace content

@@ -21,6 +21,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace content {
@@ -56,6 +57,13 @@ std::shared_ptr<const engine::AnimatorGraph> npcGraph() {
     for (const char* still : {"Idle", "Walk"})
         graph.transition(still, "Dance").when("Dancing", ConditionMode::If).duration(kFade);
     graph.transition("Dance", "Idle").when("Dancing", ConditionMode::IfNot).duration(kFade);
+    // A challenge's end: the offering NPC cheers or sulks with the player.
+    for (const auto& [mood, seconds] : {std::pair{"Happy", 1.2f}, std::pair{"Sad", 4.0f}}) {
+        graph.boolParameter(mood);
+        clipState(graph, mood, mood, seconds).loop();
+        graph.transition("Idle", mood).when(mood, ConditionMode::If).duration(kFade);
+        graph.transition(mood, "Idle").when(mood, ConditionMode::IfNot).duration(kFade);
+    }
     for (const char* getUp : {"GetUpFromFront", "GetUpFromBack"}) {
         clipState(graph, getUp, getUp, 2.4f);
         graph.anyStateTransition(getUp).when(getUp, ConditionMode::If);

@@ -8,7 +8,10 @@
 #include "content/Scenes.h"
 #include "content/TownAnimals.h"
 #include "content/TownCar.h"
+#include "content/TownChallenges.h"
+#include "content/TownDelivery.h"
 #include "content/TownDoors.h"
+#include "content/TownInformation.h"
 #include "content/TownItems.h"
 #include "content/TownPeople.h"
 #include "content/UiParts.h"
@@ -20,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameController.h"
 #include "game/core/GameState.h"
+#include "game/events/Birthday.h"
 #include "game/input/InputController.h"
 #include "game/menu/MenuGame.h"
 
@@ -112,6 +116,7 @@ void buildVeradellDia(engine::World& world) {
     auto& hub = hubObject.addComponent<GameState>();
     hub.mainGame = music(world, hubObject, "MusicEvent");
     hub.asMain = music(world, hubObject, "MusicAmbience");
+    hub.Birthday = veradell::game::loadBirthday("birthdays.json");
 
     auto& sound = world.createObject("SoundPlayers").addComponent<engine::AudioSource>();
     sound.spatialBlend = 1.0f;
@@ -122,6 +127,7 @@ void buildVeradellDia(engine::World& world) {
     addTownAnimals(world);
     addTownDoors(world);
     addTownPool(world);
+    addTownInformation(world);
     engine::SceneObject& rig = buildCameraRig(world, nullptr);
     hub.MainCameraGame = rig;
     // Until play starts there is nobody to follow: the sky stays with the rig.
@@ -143,12 +149,14 @@ void buildVeradellDia(engine::World& world) {
     buildUnderwaterView(world, bodies, &menu);
 
     addConversationPanel(world, hub, canvas);
+    addTownChallenges(world, canvas);
 
     engine::SceneObject& waypointer = ui::area(world, canvas, "Waypointer", {0.0f, 0.0f}, {48.0f, 48.0f});
     waypointer.addComponent<engine::Image>().color = engine::Color::yellow();
     waypointer.setActive(false);
     hub.Waypointer = waypointer;
     buildInteractionMarker(world, hub, canvas);
+    addTownDelivery(world, hub);
 
     engine::SceneObject& black = ui::panel(world, canvas, "PanelBlack", engine::Color::clear());
     black.setActive(false);

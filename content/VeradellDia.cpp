@@ -7,8 +7,11 @@
 #include "content/SceneSky.h"
 #include "content/Scenes.h"
 #include "content/TownAnimals.h"
+#include "content/TownBroom.h"
 #include "content/TownDoors.h"
+#include "content/TownEffects.h"
 #include "content/TownItems.h"
+#include "content/TownMirror.h"
 #include "content/TownPeople.h"
 #include "content/UiParts.h"
 #include "content/WaterKit.h"
@@ -121,7 +124,10 @@ void buildVeradellDia(engine::World& world) {
     addTownAnimals(world);
     addTownDoors(world);
     addTownPool(world);
+    addTownMirror(world);
+    addTownBroom(world);
     engine::SceneObject& rig = buildCameraRig(world, nullptr);
+    addTownScreenEffects(world, rig);
     hub.MainCameraGame = rig;
     // Until play starts there is nobody to follow: the sky stays with the rig.
     addSky(world, rig, rig);

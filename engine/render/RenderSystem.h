@@ -65,6 +65,8 @@ public:
         // Null: the screen.
         std::shared_ptr<RenderTexture> target;
         bool invertCulling = false;
+        // Asked for by the camera's depth texture mode; the window keeps a
+        // depth texture for every view that effects follow.
         bool depthTexture = false;
         // Taken by Camera::render: drawn without shadows, with at most this
         // many per-pixel lights; -1 for the frame's own views (no limit).

@@ -14,7 +14,7 @@ using namespace engine;
 namespace {
 
 // Notes the cameras it is drawn by and the current camera meanwhile.
-class DrawnBy : public ComponentOf<DrawnBy> {
+class RenderTestDrawnBy : public ComponentOf<RenderTestDrawnBy> {
 public:
     std::vector<Camera*> cameras;
     std::vector<Camera*> current;
@@ -25,7 +25,7 @@ public:
 };
 
 // Renders a hidden camera into a texture whenever the eye is about to draw it.
-class RendersOnDraw : public ComponentOf<RendersOnDraw> {
+class RenderTestRendersOnDraw : public ComponentOf<RenderTestRendersOnDraw> {
 public:
     Ref<Camera> hidden;
     void onBeforeCameraDraw(Camera&) override {
@@ -37,7 +37,7 @@ public:
 };
 
 // Draws its picture through a material, once or not at all.
-class Pass : public ComponentOf<Pass> {
+class RenderTestPass : public ComponentOf<RenderTestPass> {
 public:
     bool draws = true;
     float amount = 1.0f;
@@ -58,8 +58,8 @@ TEST_F(CameraRenderTest, renderingOnDemandTakesTheCameraAsItStandsBeforeTheViewB
     hidden.setEnabled(false);
     hidden.targetTexture = std::make_shared<RenderTexture>(64, 64, 16, "Picture");
     MeshRenderer& cube = box("Cube", {0, 0, 10});
-    cube.object().addComponent<RendersOnDraw>().hidden = hidden;
-    DrawnBy& seen = cube.object().addComponent<DrawnBy>();
+    cube.object().addComponent<RenderTestRendersOnDraw>().hidden = hidden;
+    RenderTestDrawnBy& seen = cube.object().addComponent<RenderTestDrawnBy>();
 
     world.step();
     ASSERT_EQ(render().views().size(), 2u);
@@ -125,11 +125,11 @@ TEST_F(CameraRenderTest, theObliqueNearPlaneLiesOnTheClipPlane) {
 
 TEST_F(CameraRenderTest, effectsAreChainedAndTheLastOneDrawsToTheDestination) {
     Camera& eye = camera("Eye");
-    Pass& one = eye.object().addComponent<Pass>();
-    Pass& idle = eye.object().addComponent<Pass>();
+    RenderTestPass& one = eye.object().addComponent<RenderTestPass>();
+    RenderTestPass& idle = eye.object().addComponent<RenderTestPass>();
     idle.draws = false;
-    eye.object().addComponent<Pass>();
-    Pass& three = eye.object().addComponent<Pass>();
+    eye.object().addComponent<RenderTestPass>();
+    RenderTestPass& three = eye.object().addComponent<RenderTestPass>();
 
     world.step();
     const RenderSystem::View& view = render().views()[0];

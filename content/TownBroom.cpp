@@ -2,6 +2,7 @@
 
 #include "content/PlayerKit.h"
 #include "content/UiParts.h"
+#include "engine/anim/AnimationController.h"
 #include "engine/core/FieldWriter.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -35,7 +36,7 @@ constexpr engine::Vec3 kParking{-21.5f, 1.0f, 1.0f};
 constexpr float kReach = 2.2f;                     // how near the player must stand to mount
 constexpr float kTownHalfWidth = 74.0f;            // inside the town wall
 constexpr float kDrag = 1.5f;                      // tops the speed at 10 m/s, 20 boosted
-constexpr engine::Vec3 kSeat{0.0f, -0.95f, -0.1f}; // the rider's feet under the stick
+constexpr engine::Vec3 kSeat{0.0f, -0.55f, -0.1f}; // where the seated rider stands, under the stick
 
 // A grey ring fading to white at the middle: multiplied in, it darkens the rim.
 std::shared_ptr<const engine::Texture2D> rimTexture() {
@@ -146,10 +147,14 @@ private:
         body->setVelocity(velocity);
     }
 
-    // A rider neither walks nor collides: the broom carries them.
+    // A rider sits astride, neither walking nor colliding: the broom carries them.
     static void setRiderFree(engine::SceneObject& player, bool free) {
         if (auto* motor = player.getComponent<veradell::game::Character>()) motor->setEnabled(free);
         if (auto* capsule = player.getComponent<engine::CharacterCapsule>()) capsule->setEnabled(free);
+        if (auto* animator = player.getComponent<engine::AnimationController>()) {
+            animator->setBool("IsGrounded", true);
+            animator->setTrigger(free ? "Getup" : "Sitdown");
+        }
     }
 
     void vignetteOn(engine::Camera& eye) {

@@ -107,14 +107,13 @@ void RenderSystem::updateVisibility(std::vector<std::vector<Ref<Renderer>>>& see
     std::vector<Renderer*> changed;
     for (Renderer* each : m_renderers.items()) {
         Renderer& renderer = *each;
-        Ref<Renderer> ref(renderer);
         bool visible = false;
         if (renderer.isActiveAndEnabled() && renderer.hasGeometry()) {
             const std::uint32_t bit = layerBit(renderer.object().layer());
             const Bounds bounds = renderer.bounds();
             for (std::size_t i = 0; i < eyes.size(); ++i)
                 if ((eyes[i].mask & bit) && eyes[i].frustum.intersects(bounds)) {
-                    seen[i].push_back(ref);
+                    seen[i].emplace_back(renderer);
                     visible = true;
                 }
         }

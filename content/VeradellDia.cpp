@@ -7,12 +7,15 @@
 #include "content/SceneSky.h"
 #include "content/Scenes.h"
 #include "content/TownAnimals.h"
+#include "content/TownBroom.h"
 #include "content/TownCar.h"
 #include "content/TownChallenges.h"
 #include "content/TownDelivery.h"
 #include "content/TownDoors.h"
+#include "content/TownEffects.h"
 #include "content/TownInformation.h"
 #include "content/TownItems.h"
+#include "content/TownMirror.h"
 #include "content/TownPeople.h"
 #include "content/UiParts.h"
 #include "content/WaterKit.h"
@@ -128,7 +131,10 @@ void buildVeradellDia(engine::World& world) {
     addTownDoors(world);
     addTownPool(world);
     addTownInformation(world);
+    addTownMirror(world);
+    addTownBroom(world);
     engine::SceneObject& rig = buildCameraRig(world, nullptr);
+    addTownScreenEffects(world, rig);
     hub.MainCameraGame = rig;
     // Until play starts there is nobody to follow: the sky stays with the rig.
     addSky(world, rig, rig);

@@ -94,10 +94,16 @@ TEST_F(BroomWorld, theStableBroomStaysInItsBandAtBothEdges) {
         EXPECT_GE(y, c.lowest - 1e-4f);
         EXPECT_LE(y, c.highest + 1e-4f);
         const float vy = body.velocity().y;
-        if (c.climb > 0) EXPECT_GT(vy, 0.0f);
-        if (c.climb < 0) EXPECT_LT(vy, 0.0f);
-        if (c.climb == 0) EXPECT_FLOAT_EQ(vy, 0.0f);
-        if (c.climb < 0 && c.height >= 50.0f) EXPECT_NEAR(vy, -2.0f * g * 0.02f, 0.05f) << "gravity times two";
+        if (c.climb > 0) {
+            EXPECT_GT(vy, 0.0f);
+        } else if (c.climb < 0) {
+            EXPECT_LT(vy, 0.0f);
+        } else {
+            EXPECT_FLOAT_EQ(vy, 0.0f);
+        }
+        if (c.climb < 0 && c.height >= 50.0f) {
+            EXPECT_NEAR(vy, -2.0f * g * 0.02f, 0.05f) << "gravity times two";
+        }
     }
 }
 

@@ -17,7 +17,7 @@ struct Place {
 // Round the town in walking order: down the plaza's west side to the street,
 // along the shops, and back up the east side to the school.
 constexpr Place kPlaces[] = {
-    {"SchoolGate", {0.0f, 0.0f, 22.8f}},          {"BenchWestNorth", {-7.6f, 0.0f, 14.0f}},
+    {"SchoolGate", {4.0f, 0.0f, 23.0f}},          {"BenchWestNorth", {-7.6f, 0.0f, 14.0f}},
     {"BenchWestSouth", {-7.6f, 0.0f, 6.0f}},      {"CornerWest", {-15.5f, 0.0f, -7.4f}},
     {"ShopFrontFarWest", {-24.0f, 0.0f, -17.4f}}, {"ShopFrontWest", {-6.5f, 0.0f, -17.4f}},
     {"ShopFrontEast", {6.5f, 0.0f, -17.4f}},      {"ShopFrontFarEast", {24.0f, 0.0f, -17.4f}},

@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldWriter.h"
 #include "engine/core/Time.h"
+#include "game/character/RagdollHelper.h"
 #include "game/npc/NPCManagerv2.h"
 #include "game/npc/NPCcontroller.h"
 #include "game/npc/NPCnav.h"
@@ -15,6 +16,12 @@ float groundDistance(engine::Vec3 a, engine::Vec3 b) {
     engine::Vec3 between = b - a;
     between.y = 0.0f;
     return between.length();
+}
+
+// Alive again but still on the ground: it walks once the get-up is over.
+bool gettingUp(const NPCcontroller& npc) {
+    if (npc.helper && npc.helper->ragdolled()) return true;
+    return npc.Animator && (npc.Animator->isInState("GetUpFromFront") || npc.Animator->isInState("GetUpFromBack"));
 }
 
 std::size_t after(std::size_t place, int step, std::size_t count) {
@@ -65,6 +72,7 @@ void NPCPlaces::guide(Walker& walker, float delta) {
     NPCcontroller& npc = *walker.npc;
     // An NPC under a hidden root has not made its parts yet.
     if (!npc.NPCnav || !npc.isLive || npc.isFollowPlayer || npc.isConversation || npc.playerStay) return;
+    if (gettingUp(npc)) return;
     engine::Transform* place = places[walker.place].get();
     if (!place) return;
     // The way back to the place after the player, a follow or a fall.

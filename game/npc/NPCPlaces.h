@@ -15,8 +15,8 @@ class NPCcontroller;
 // Sends the walkers of one spawner round the places of a scene: a walker that
 // has reached its place stays there a moment and is then given the next one
 // (every other walker goes round the list the other way). One that is talking,
-// following, knocked down or has the player near is left to itself; once it
-// is free again it takes up the way to its place.
+// following, knocked down (or still getting up) or has the player near is
+// left to itself; once it is free again it takes up the way to its place.
 class NPCPlaces : public engine::ComponentOf<NPCPlaces> {
 public:
     engine::Ref<NPCManagerv2> spawner;

@@ -51,10 +51,11 @@ void NPCRecovery::watch(Person& person, float delta) {
     if (person.down < getUpSeconds) return;
     person.down = -1.0f;
     npc.ReviveNPC();
+    // The fall switched the navigation off; with no target it only stands.
+    npc.AIDisableEnable(true);
     if (!npc.isFollowPlayer || !npc.Player || !npc.NPCnav) return;
     npc.NPCnav->SetTarget(npc.Player->transform());
     if (npc.NPCnav->agent) npc.NPCnav->agent->speed = 0.4f;
-    npc.AIDisableEnable(true);
     npc.canWalk = true;
 }
 

@@ -4,7 +4,10 @@
 #include "content/Content.h"
 #include "engine/anim/AnimationController.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/character/RagdollHelper.h"
 #include "game/core/GameState.h"
+#include "game/interaction/Weapon.h"
 #include "game/npc/NPCManagerv2.h"
 #include "game/npc/NPCPlaces.h"
 #include "game/npc/NPCcontroller.h"
@@ -79,6 +82,32 @@ TEST_F(TownLifeTest, theWalkersSetOffForTheirPlaces) {
         EXPECT_EQ(walkers[i]->NPCnav->GetCurrentTarget().get(), places.placeOf(*walkers[i]));
         EXPECT_GT(engine::Vec3::distance(walkers[i]->transform().position(), starts[i]), 1.0f);
     }
+}
+
+// A swung bat fells a walker, who gets up by itself and walks on to its place.
+TEST_F(TownLifeTest, aKnockedDownWalkerGetsUpAfterEightSecondsAndWalksOn) {
+    NPCcontroller& walker = *peopleOf("NPCManagerWalkers")[0];
+    engine::SceneObject& bat = tw->createObject("Bat");
+    bat.setTag("WeaponHand");
+    bat.addComponent<game::Weapon>().isAttacking = true;
+    bat.transform().setPosition(walker.transform().position() + engine::Vec3{0.5f, 1.0f, 0.0f});
+    walker.onTriggerEnter(bat.addComponent<engine::SphereCollider>());
+    ASSERT_FALSE(walker.isLive);
+    const engine::Vec3 fell = walker.transform().position();
+    tw.stepSeconds(7.9f);
+    EXPECT_LT(engine::Vec3::distance(walker.transform().position(), fell), 1.5f) << "dragged along its way";
+    EXPECT_FALSE(walker.isLive);
+    tw.stepSeconds(0.2f);
+    ASSERT_TRUE(walker.isLive);
+    tw.stepSeconds(1.0f);
+    EXPECT_FALSE(walker.canWalk) << "it walks off while still getting up";
+    const engine::Vec3 risen = walker.transform().position();
+    tw.stepSeconds(5.0f); // the rest of the get-up, then the walk
+    EXPECT_EQ(walker.helper->state, game::RagdollHelper::RagdollState::animated);
+    const auto& places = *tw->find("WalkPlaces")->getComponent<game::NPCPlaces>();
+    EXPECT_EQ(walker.NPCnav->GetCurrentTarget().get(), places.placeOf(walker));
+    EXPECT_TRUE(walker.NPCnav->enabled());
+    EXPECT_GT(engine::Vec3::distance(walker.transform().position(), risen), 1.0f) << "it stayed where it fell";
 }
 
 } // namespace

@@ -66,6 +66,7 @@ TEST_F(NpcRecoveryTest, aKnockedDownNpcLiesEightSecondsAndThenGetsUpByItself) {
     EXPECT_TRUE(npc->isLive);
     EXPECT_TRUE(capsule->enabled());
     EXPECT_TRUE(anim->enabled()) << "the animation takes the body back";
+    EXPECT_TRUE(npc->NPCnav->enabled() && npc->NPCnav->agent->enabled()) << "its navigation stays off";
     tw.stepSeconds(2.0f);
     EXPECT_EQ(helper->state, State::animated);
 

@@ -19,6 +19,11 @@ void registerScenes(engine::World& world) {
     defineCreator(world);
     defineSkyTest(world);
     defineNpcYard(world);
+    defineValentinDay(world);
+    defineMexico(world);
+    defineHalloween(world);
+    defineDiadeMuertos(world);
+    defineChristmas(world);
 }
 
 std::string startScene() { return kLogoScene; }

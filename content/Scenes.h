@@ -23,6 +23,12 @@ inline const std::string kCreatorScene = "Creator";
 inline const std::string kSkyTestScene = "SkyTest";
 // The player with five townspeople standing close by.
 inline const std::string kNpcYardScene = "NpcYard";
+// The seasonal scenes added on top of the main scene in their months.
+inline const std::string kValentinDayScene = "ValentinDay";
+inline const std::string kMexicoScene = "Mexico";
+inline const std::string kHalloweenScene = "Halloween";
+inline const std::string kDiadeMuertosScene = "DiadeMuertos";
+inline const std::string kChristmasScene = "Christmas";
 
 // Each defines its scene in the world.
 void defineIntroTovrel(engine::World& world);
@@ -33,5 +39,10 @@ void defineRenderCrowd(engine::World& world);
 void defineCreator(engine::World& world);
 void defineSkyTest(engine::World& world);
 void defineNpcYard(engine::World& world);
+void defineValentinDay(engine::World& world);
+void defineMexico(engine::World& world);
+void defineHalloween(engine::World& world);
+void defineDiadeMuertos(engine::World& world);
+void defineChristmas(engine::World& world);
 
 } // namespace content

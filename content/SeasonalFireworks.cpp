@@ -86,11 +86,11 @@ void FireworkShow::launch() {
 void FireworkShow::burst(const Particle& shell) {
     if (!shell.object) return;
     const Vec3 at = shell.object->transform().position();
-    const float speed = engine::Random::range(6.0f, 9.0f);
+    const float speed = engine::Random::range(8.0f, 12.0f);
     for (int i = 0; i < sparksPerBurst; ++i) {
         Particle spark;
-        spark.color = brighter(shell.color, 2.5f);
-        spark.size = 0.45f;
+        spark.color = brighter(shell.color, 3.5f);
+        spark.size = 0.9f;
         spark.life = engine::Random::range(1.4f, 2.0f);
         spark.velocity = engine::Random::onUnitSphere() * speed;
         spark.object = spawn("Spark", at, spark.size, spark.color);

@@ -25,7 +25,7 @@ public:
     float interval = 0.6f; // seconds between shells
     float spread = 24.0f;
     float height = 12.0f; // where the shells burst
-    int sparksPerBurst = 36;
+    int sparksPerBurst = 48;
     std::vector<engine::Color> colors;
     std::shared_ptr<const engine::AudioClip> bang;
 

@@ -4,6 +4,7 @@
 #include "content/SoundMaking.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/FieldWriter.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -125,6 +126,12 @@ void FireworkShow::move(Particle& particle, float dt) {
         place.setLocalScale({size, size, size});
     }
     place.setPosition(place.position() + particle.velocity * dt);
+}
+
+void FireworkShow::describe(engine::FieldWriter& out) const {
+    out.number("interval", interval);
+    out.number("height", height);
+    out.integer("particles", particleCount());
 }
 
 std::shared_ptr<const engine::AudioClip> fireworkBang() {

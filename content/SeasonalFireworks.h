@@ -29,6 +29,7 @@ public:
     std::vector<engine::Color> colors;
     std::shared_ptr<const engine::AudioClip> bang;
 
+    void describe(engine::FieldWriter& out) const override;
     void onEnable() override;
     void onDisable() override;
     void onFrame() override;

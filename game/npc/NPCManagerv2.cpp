@@ -110,8 +110,8 @@ void NPCManagerv2::fill(engine::SceneObject& npc, CharacterGenere sex, const NPC
     if (offersEvent && record.eventId >= static_cast<int>(EventsList.size()))
         throw std::out_of_range("eventId " + std::to_string(record.eventId) + " is outside EventsList (" +
                                 std::to_string(EventsList.size()) + " entries)");
-    // Not complete: the challenge's link back to its NPC and the seasonal
-    // event component in SeasonEvents wait for the event components.
+    // Not complete: the challenge's link back to its NPC waits for the
+    // challenge's component.
     if (record.hasEvent) {
         controller->hasEvent = true;
         controller->EventGame = EventsList[static_cast<std::size_t>(record.eventId)];

@@ -159,6 +159,30 @@ TEST(SeasonalScenes, theLastSecondsOfTheYearCountDownToTheFireworks) {
     EXPECT_GT(countdown->Fireworks->transform().childCount(), 0u);
 }
 
+TEST(SeasonalScenes, onTheThirtyFirstDonaPilarStartsTheCelebrationHalfAMinuteAway) {
+    SeasonalRun run({2026, 12, 31, 12, 0, 0});
+    run.tw->stepSeconds(2.2f);
+    game::NPCcontroller* host = run.person("npcgirlname65");
+    ASSERT_NE(host, nullptr);
+    ASSERT_EQ(host->SeasonEvents.size(), 1u);
+    auto* event = dynamic_cast<game::EventSeason*>(host->SeasonEvents.front().get());
+    ASSERT_NE(event, nullptr);
+    EXPECT_TRUE(event->seasonAsksFirst());
+    EXPECT_EQ(event->stageKey(), "ev_newyear_stage1");
+
+    event->setEnabled(true);
+    event->startSeason();
+    GameState::Instance()->playerisOnEvent = true;
+    run.tw->stepSeconds(29.0f);
+    auto* countdown = run.find("/Christmas/AnoNuevo/NewYearEvent")->getComponent<game::NewYearEvent>();
+    EXPECT_FALSE(countdown->Fireworks->activeSelf());
+    EXPECT_TRUE(GameState::Instance()->playerisOnEvent);
+    run.tw->stepSeconds(2.0f);
+    EXPECT_TRUE(countdown->Fireworks->activeSelf());
+    EXPECT_FALSE(GameState::Instance()->playerisOnEvent);
+    EXPECT_EQ(event->keyFinishMainNPC, "ev_newyear_finish");
+}
+
 TEST(SeasonalScenes, theIndependenceNightOffersTheDeliveryThenPlaysTheCeremonyToItsEnd) {
     SeasonalRun run({2026, 9, 15, 10, 0, 0});
     run.tw->stepSeconds(2.2f);

@@ -21,6 +21,11 @@ void registerScenes(engine::World& world) {
     defineNpcYard(world);
     defineLegacyMenu(world);
     defineBirthday(world);
+    defineValentinDay(world);
+    defineMexico(world);
+    defineHalloween(world);
+    defineDiadeMuertos(world);
+    defineChristmas(world);
 }
 
 std::string startScene() { return kLogoScene; }

@@ -90,7 +90,14 @@ void NewYearEvent::SetFakeDate() {
     isNow = false;
 }
 
-engine::DateTime NewYearEvent::now() const { return isNow ? engine::Device::now() : FakeDate; }
+// Whole seconds, as a clock shows them: the last tick before the moment
+// reads one second left, and the tick in the moment's own second celebrates.
+engine::DateTime NewYearEvent::now() const {
+    if (!isNow) return FakeDate;
+    engine::DateTime clock = engine::Device::now();
+    clock.millisecond = 0;
+    return clock;
+}
 
 engine::Routine NewYearEvent::CountDown() {
     engine::Log::info("CountDown Inciado");

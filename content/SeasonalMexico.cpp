@@ -1,3 +1,4 @@
+#include "content/DeliveryQuestKit.h"
 #include "content/Scenes.h"
 #include "content/SeasonalFireworks.h"
 #include "content/SeasonalKit.h"
@@ -139,9 +140,9 @@ EventSeason& independence(engine::World& world, SceneObject& parent) {
     event.keysMainNPC = {"ev_mexico_stage0", "ev_mexico_stage1"};
     event.keyProgessMainNPC = "ev_mexico_progress";
     event.keyFinishMainNPC = "ev_mexico_finish";
-    // The delivery quest is put into this stage by the quests' own content.
     SceneObject& delivery = world.createObject("DeliveryStage", &root.transform());
     delivery.setActive(false);
+    addDeliveryQuest(world, delivery, &event);
     event.gameEvents = {delivery, ceremony(world, root, event)};
     event.setEnabled(false);
     return event;

@@ -8,6 +8,7 @@
 #include "game/events/DiaDeMuertosManager.h"
 #include "game/events/EventSeason.h"
 #include "game/events/NewYearEvent.h"
+#include "game/events/PlacesEvent.h"
 #include "game/npc/NPCcontroller.h"
 
 #include <gtest/gtest.h>
@@ -196,8 +197,21 @@ TEST(SeasonalScenes, theIndependenceNightOffersTheDeliveryThenPlaysTheCeremonyTo
     EXPECT_EQ(event->gameEvents[0].get(), delivery);
     EXPECT_FALSE(delivery->activeSelf());
 
+    event->setEnabled(true);
+    event->startSeason();
+    GameState::Instance()->playerisOnEvent = true;
+    run.tw->step(2);
+    EXPECT_TRUE(delivery->activeInHierarchy());
+    auto* quest = delivery->getComponentInChildren<game::PlacesEvent>();
+    ASSERT_NE(quest, nullptr);
+    EXPECT_TRUE(event->isInProgress);
+    // Every box delivered: the quest hands the event its next stage.
+    quest->SetFinalTarget();
+    EXPECT_EQ(event->currentEvent, 1);
+    EXPECT_FALSE(event->isInProgress);
+    EXPECT_FALSE(GameState::Instance()->playerisOnEvent);
+
     // The delivery done, the ceremony is the next stage.
-    event->currentEvent = 1;
     event->setEnabled(true);
     event->startSeason();
     GameState::Instance()->playerisOnEvent = true;

@@ -4,10 +4,12 @@
 #include "content/ItemKit.h"
 #include "content/MainMenu.h"
 #include "content/PlayerKit.h"
+#include "content/PlayerRoom.h"
 #include "content/SceneSky.h"
 #include "content/Scenes.h"
 #include "content/TownAnimals.h"
 #include "content/TownDoors.h"
+#include "content/TownGhost.h"
 #include "content/TownItems.h"
 #include "content/TownPeople.h"
 #include "content/UiParts.h"
@@ -134,6 +136,8 @@ void buildVeradellDia(engine::World& world) {
     engine::SceneObject& canvas = ui::canvas(world, "Canvas");
     veradell::game::MenuGame& menu = addMainMenu(world, {hub, rig, trees});
     addTownPeople(world, *menu.NPC);
+    veradell::game::EventGhost& ghost = addTownGhost(world, hub, menu);
+    addPlayerRoom(world, ghost, *menu.NPC);
     // Every body of the creator may become the player.
     const std::vector<engine::SceneObject*> bodies =
         menu.Player ? playerBodies(*menu.Player) : std::vector<engine::SceneObject*>{};

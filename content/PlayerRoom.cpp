@@ -138,6 +138,8 @@ void addPlayerRoom(engine::World& world, veradell::game::EventGhost& ghost, Scen
     buildBuilding(world, "CasaJugador", kHouse, {9.0f, 5.0f, 8.0f}, Color{0.95f, 0.78f, 0.55f, 1.0f}, false);
     block(world, "CasaJugadorRoof", kHouse + Vec3(0.0f, 2.8f, 0.0f), {9.6f, 0.6f, 8.6f},
           Color{0.62f, 0.22f, 0.18f, 1.0f});
+    block(world, "CasaJugadorFloor", kHouse + Vec3(0.0f, -2.495f, 0.0f), {8.4f, 0.01f, 7.4f},
+          Color{0.6f, 0.45f, 0.3f, 1.0f});
     auto& lamp = world.createObject("RoomLamp").addComponent<engine::Light>();
     lamp.transform().setPosition(kHouse + Vec3(0.0f, 1.8f, 0.0f));
     lamp.type = engine::LightType::Point;

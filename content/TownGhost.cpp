@@ -139,8 +139,10 @@ void buildAbandonedHouse(engine::World& world) {
     block(world, "CasaAbandonadaRoof", kHouse + Vec3(0.0f, 2.8f, 0.0f), {9.6f, 0.6f, 8.6f},
           Color{0.3f, 0.2f, 0.17f, 1.0f});
     SceneObject& inside = world.createObject("CasaAbandonadaInside");
-    shape(world, "OldTable", inside, {-62.5f, 0.4f, -25.5f}, {1.4f, 0.8f, 0.9f}, Color{0.28f, 0.2f, 0.14f, 1.0f});
-    shape(world, "BrokenChair", inside, {-61.2f, 0.2f, -26.4f}, {0.5f, 0.4f, 0.5f}, Color{0.3f, 0.22f, 0.15f, 1.0f});
+    shape(world, "Floor", inside, kHouse + Vec3(0.0f, -2.49f, 0.0f), {8.4f, 0.01f, 7.4f},
+          Color{0.3f, 0.24f, 0.19f, 1.0f});
+    shape(world, "OldTable", inside, {-56.8f, 0.4f, -26.6f}, {1.4f, 0.8f, 0.9f}, Color{0.28f, 0.2f, 0.14f, 1.0f});
+    shape(world, "BrokenChair", inside, {-57.9f, 0.2f, -25.6f}, {0.5f, 0.4f, 0.5f}, Color{0.3f, 0.22f, 0.15f, 1.0f});
     auto& lamp = world.createObject("Moonlight", &inside.transform()).addComponent<engine::Light>();
     lamp.transform().setPosition({-60.0f, 3.8f, -23.5f});
     lamp.type = engine::LightType::Point;

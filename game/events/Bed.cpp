@@ -59,13 +59,13 @@ void standUp(SceneObject& character) {
 bool Bed::isGhostNight() const { return EventGhost && EventGhost->isNight && EventGhost->isGhostEvent; }
 
 void Bed::onBecameVisible() {
-    m_onScreen = true;
+    m_offScreen = false;
     setEnabled(true);
 }
 
 // A sleeper must still be able to get up with the bed out of view.
 void Bed::onBecameInvisible() {
-    m_onScreen = false;
+    m_offScreen = true;
     if (!isSleep) setEnabled(false);
 }
 
@@ -113,7 +113,7 @@ void Bed::getUp() {
             motor->setEnabled(true);
         }
     }
-    if (!m_onScreen) setEnabled(false);
+    if (m_offScreen) setEnabled(false);
 }
 
 engine::Routine Bed::Sleeping() {
@@ -146,7 +146,7 @@ void Bed::describe(engine::FieldWriter& out) const {
     out.text("Player", Player ? Player->path() : "");
     out.boolean("isSleep", isSleep);
     out.vector("newPos", newPos);
-    out.boolean("onScreen", m_onScreen);
+    out.boolean("offScreen", m_offScreen);
 }
 
 } // namespace veradell::game

@@ -55,7 +55,8 @@ private:
     void getUp();
 
     engine::RoutineHandle m_sleeping;
-    bool m_onScreen = false;
+    // Known to be off every camera: a bed never yet tested for it counts as on screen.
+    bool m_offScreen = false;
 };
 
 } // namespace veradell::game

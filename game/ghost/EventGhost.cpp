@@ -87,7 +87,10 @@ void EventGhost::onStart() {
     currentChapter = engine::Prefs::getInt(PrefsKeys::GhostChapter, 0);
     finalnote = engine::Prefs::getInt(PrefsKeys::GhostEvent1, 0);
     StoryText.clear();
-    for (int i = 1; i <= kNotes; ++i) StoryText.push_back(LanguageManager::GetText("ghost_event" + std::to_string(i)));
+    for (int i = 1; i <= kNotes; ++i) {
+        const std::string key = "ghost_event" + std::to_string(i);
+        StoryText.push_back(LanguageManager::GetText(key));
+    }
     PositionObject();
     if (finalnote > 0) currentnote = finalnote;
 }
@@ -405,7 +408,8 @@ void EventGhost::ShowTitle(int id, float time) { ShowTitleEnu = startRoutine(Sho
 void EventGhost::ShowTitlePanel(int id) {
     const std::string number = std::to_string(id);
     if (!TitleText.empty()) setText(TitleText[0], LanguageManager::GetText("ghost_chapter") + "  " + number);
-    if (TitleText.size() > 1) setText(TitleText[1], LanguageManager::GetText("ghost_chaptert" + number));
+    const std::string titleKey = "ghost_chaptert" + number;
+    if (TitleText.size() > 1) setText(TitleText[1], LanguageManager::GetText(titleKey));
     setActive(PanelText, true);
 }
 

@@ -23,6 +23,7 @@
 #include "game/interaction/DoorSystem.h"
 #include "game/menu/MenuGame.h"
 
+#include <cmath>
 #include <string>
 
 namespace content {

@@ -38,8 +38,7 @@ void setActive(const Ref<SceneObject>& object, bool active) {
     if (object) object->setActive(active);
 }
 
-template <class T>
-void setActive(const std::vector<Ref<SceneObject>>& list, T index, bool active) {
+void setActive(const std::vector<Ref<SceneObject>>& list, int index, bool active) {
     if (index >= 0 && static_cast<std::size_t>(index) < list.size())
         setActive(list[static_cast<std::size_t>(index)], active);
 }

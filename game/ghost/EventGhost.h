@@ -55,6 +55,7 @@ public:
     engine::Ref<engine::SceneObject> PanelText;
     std::vector<engine::Ref<engine::SceneObject>> TitleText; // the chapter line (0), the title (1)
     std::shared_ptr<const engine::AudioClip> NoteClipOpen;
+    // The running routines: GhostEnable restarts at each appearance.
     engine::RoutineHandle GhostEnable;
     engine::RoutineHandle ShowTitleEnu;
     engine::RoutineHandle ActiveInputs;

@@ -134,7 +134,7 @@ void buildDesk(engine::World& world) {
 
 } // namespace
 
-void addPlayerRoom(engine::World& world, veradell::game::EventGhost& ghost, SceneObject& people) {
+void addPlayerRoom(engine::World& world, veradell::game::EventGhost& ghost) {
     buildBuilding(world, "CasaJugador", kHouse, {9.0f, 5.0f, 8.0f}, Color{0.95f, 0.78f, 0.55f, 1.0f}, false);
     block(world, "CasaJugadorRoof", kHouse + Vec3(0.0f, 2.8f, 0.0f), {9.6f, 0.6f, 8.6f},
           Color{0.62f, 0.22f, 0.18f, 1.0f});
@@ -149,7 +149,8 @@ void addPlayerRoom(engine::World& world, veradell::game::EventGhost& ghost, Scen
 
     veradell::game::Bed& bed = buildBed(world);
     bed.EventGhost = ghost;
-    bed.NPCManager = people.getComponentInChildren<veradell::game::NPCManagerv2>(true);
+    if (SceneObject* people = world.findPath("/NPCManager"))
+        bed.NPCManager = people->getComponent<veradell::game::NPCManagerv2>();
     buildDesk(world);
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
 namespace engine {
-class SceneObject;
 class World;
-} // namespace engine
+}
 
 namespace veradell::game {
 class EventGhost;
@@ -15,7 +14,8 @@ namespace content {
 // against the back wall, where sleeping ends the ghost night, a desk with a
 // chair by the east wall and a wardrobe. The desk's top is left clear for a
 // computer: its centre is (61.8, 0.76, -24.0), and the room lies to its -x.
-// Knocked-down people under `people` stand up when the night ends.
-void addPlayerRoom(engine::World& world, veradell::game::EventGhost& ghost, engine::SceneObject& people);
+// The town's knocked-down people (those of its spawner "NPCManager") stand
+// up when the night ends.
+void addPlayerRoom(engine::World& world, veradell::game::EventGhost& ghost);
 
 } // namespace content

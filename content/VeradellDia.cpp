@@ -137,7 +137,7 @@ void buildVeradellDia(engine::World& world) {
     veradell::game::MenuGame& menu = addMainMenu(world, {hub, rig, trees});
     addTownPeople(world, *menu.NPC);
     veradell::game::EventGhost& ghost = addTownGhost(world, hub, menu);
-    addPlayerRoom(world, ghost, *menu.NPC);
+    addPlayerRoom(world, ghost);
     // Every body of the creator may become the player.
     const std::vector<engine::SceneObject*> bodies =
         menu.Player ? playerBodies(*menu.Player) : std::vector<engine::SceneObject*>{};

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Controllers.h"
 #include "engine/kits/SkySystem.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameState.h"
@@ -12,6 +13,9 @@
 #include "game/ghost/EventGhost.h"
 #include "game/input/CharacterControllerUser.h"
 #include "game/interaction/DoorSystem.h"
+#include "game/interaction/Weapon.h"
+#include "game/npc/NPCManagerv2.h"
+#include "game/npc/NPCcontroller.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +171,18 @@ TEST_F(TownGhostRunTest, aLaterRunKeepsTheItemsTakenAndTakesUpTheHuntWithoutTheI
 TEST_F(TownGhostRunTest, sleepingInTheGhostNightBringsSixOClockFiveSecondsLaterAndTheAmbienceBack) {
     start("sleep.txt");
     game::Bed& bed = *at("/Mattress").getComponent<game::Bed>();
+    runTo(2.0);
+    // One of the town's people knocked down by a swung bat stands up when the night ends.
+    ASSERT_TRUE(bed.NPCManager && !bed.NPCManager->npcs.empty());
+    game::NPCcontroller& fallen = *bed.NPCManager->npcs[0]->getComponent<game::NPCcontroller>();
+    engine::SceneObject& bat = world().createObject("Bat");
+    bat.setTag("WeaponHand");
+    bat.addComponent<game::Weapon>().isAttacking = true;
+    bat.transform().setPosition(fallen.transform().position() + engine::Vec3{0.5f, 1.0f, 0.0f});
+    fallen.onTriggerEnter(bat.addComponent<engine::SphereCollider>());
+    ASSERT_FALSE(fallen.isLive);
+    world().destroy(bat);
+
     const double lay = runUntil([&] { return bed.isSleep; }, 20.0);
     const engine::AudioSource& ambience = *hub().asMain;
     EXPECT_FLOAT_EQ(ambience.volume, 0.0f);
@@ -181,6 +197,7 @@ TEST_F(TownGhostRunTest, sleepingInTheGhostNightBringsSixOClockFiveSecondsLaterA
     EXPECT_FLOAT_EQ(ambience.volume, 0.35f);
     EXPECT_TRUE(ambience.isPlaying());
     EXPECT_TRUE(active("/CanvasEyes/PanelEyes") && active("/AudioSleep"));
+    EXPECT_TRUE(fallen.isLive);
     runTo(lay + 9.9);
     EXPECT_TRUE(active("/AudioSleep"));
     runTo(lay + 10.1);

@@ -1,5 +1,6 @@
 #include "game/character/MotorWorld.h"
 
+#include "engine/input/VirtualInput.h"
 #include "engine/kits/SkySystem.h"
 #include "engine/math/Quat.h"
 #include "engine/physics/BoxCollider.h"
@@ -150,6 +151,20 @@ TEST_F(BedTest, lyingDownAgainWithinFiveSecondsEndsTheNightFiveSecondsAfterTheSe
     EXPECT_FALSE(day());
     tw.stepSeconds(0.3f);
     EXPECT_TRUE(day());
+}
+
+TEST_F(BedTest, theTalkButtonTogglesTheBedOnItsRelease) {
+    engine::VirtualInput::setButtonDown("Talk");
+    tw.step();
+    EXPECT_FALSE(bed->isSleep);
+    engine::VirtualInput::setButtonUp("Talk");
+    tw.step();
+    EXPECT_TRUE(bed->isSleep);
+    engine::VirtualInput::setButtonDown("Talk");
+    tw.step();
+    engine::VirtualInput::setButtonUp("Talk");
+    tw.step();
+    EXPECT_FALSE(bed->isSleep);
 }
 
 // The latch keeps the player after they leave; only a player at the bed now lies down.

@@ -4,6 +4,7 @@
 #include "content/ItemKit.h"
 #include "content/MainMenu.h"
 #include "content/PlayerKit.h"
+#include "content/PlayerRoom.h"
 #include "content/SceneSky.h"
 #include "content/Scenes.h"
 #include "content/TownAnimals.h"
@@ -13,6 +14,7 @@
 #include "content/TownDelivery.h"
 #include "content/TownDoors.h"
 #include "content/TownEffects.h"
+#include "content/TownGhost.h"
 #include "content/TownInformation.h"
 #include "content/TownItems.h"
 #include "content/TownMirror.h"
@@ -148,6 +150,8 @@ void buildVeradellDia(engine::World& world) {
     veradell::game::MenuGame& menu = addMainMenu(world, {hub, rig, trees});
     addTownCar(world, menu, rig);
     addTownPeople(world, *menu.NPC);
+    veradell::game::EventGhost& ghost = addTownGhost(world, hub, menu);
+    addPlayerRoom(world, ghost);
     // Every body of the creator may become the player.
     const std::vector<engine::SceneObject*> bodies =
         menu.Player ? playerBodies(*menu.Player) : std::vector<engine::SceneObject*>{};

@@ -62,6 +62,8 @@ void townFrameWithPeopleAndAnimals(benchmark::State& state) {
     const auto data = std::filesystem::temp_directory_path() / "veradell-bench-town-people";
     WorldSettings settings = bench::quietSettings();
     settings.dataFolder = data;
+    // A day of no seasonal scene, birthday or countdown at noon, so every run times the same town.
+    settings.date = DateTime{2026, 7, 1, 12, 0, 0};
     auto world = bench::newWorld(settings);
     content::registerScenes(*world);
     content::startInPlay(*world);

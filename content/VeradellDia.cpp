@@ -7,7 +7,12 @@
 #include "content/SceneSky.h"
 #include "content/Scenes.h"
 #include "content/TownAnimals.h"
+#include "content/TownCity.h"
+#include "content/TownClass.h"
+#include "content/TownClocks.h"
+#include "content/TownCutScene.h"
 #include "content/TownDoors.h"
+#include "content/TownHouses.h"
 #include "content/TownItems.h"
 #include "content/TownPeople.h"
 #include "content/UiParts.h"
@@ -134,6 +139,11 @@ void buildVeradellDia(engine::World& world) {
     engine::SceneObject& canvas = ui::canvas(world, "Canvas");
     veradell::game::MenuGame& menu = addMainMenu(world, {hub, rig, trees});
     addTownPeople(world, *menu.NPC);
+    addTownHouses(world, menu);
+    addTownClass(world, menu);
+    addTownCutScene(world);
+    addTownCity(world);
+    addTownClocks(world);
     // Every body of the creator may become the player.
     const std::vector<engine::SceneObject*> bodies =
         menu.Player ? playerBodies(*menu.Player) : std::vector<engine::SceneObject*>{};

@@ -17,8 +17,11 @@ namespace veradell::game {
 
 namespace {
 
+// F also works the "Talk" button, whose release ends that same tap: it
+// counts once.
 bool interactionPressed() {
-    return engine::Input::getKeyDown(engine::Key::F) || engine::VirtualInput::getButtonUp("Talk");
+    const bool talkReleased = engine::VirtualInput::getButtonUp("Talk") && !engine::Input::getKeyUp(engine::Key::F);
+    return engine::Input::getKeyDown(engine::Key::F) || talkReleased;
 }
 
 } // namespace

@@ -135,6 +135,8 @@ SceneObject& buildComputer(engine::World& world, SceneObject& parent, Vec3 posit
     part(world, "Keyboard", root, {0.0f, 0.755f, 0.12f}, {0.45f, 0.02f, 0.15f}, plastic, false);
     SceneObject& screen =
         part(world, "Screen", root, {0.0f, 1.12f, -0.12f}, {0.6f, 0.36f, 0.01f}, Color::white(), false);
+    // The box's front face shows its texture turned half round: turn it back.
+    screen.transform().setLocalRotation(engine::Quat::euler(0.0f, 0.0f, 180.0f));
     screen.getComponent<engine::MeshRenderer>()->material()->setMainTexture(
         controller.PCScreens[veradell::game::PCcontroller::kScreenOff]);
 

@@ -19,6 +19,7 @@ void registerScenes(engine::World& world) {
     defineCreator(world);
     defineSkyTest(world);
     defineNpcYard(world);
+    defineLegacyMenu(world);
 }
 
 std::string startScene() { return kLogoScene; }

@@ -2,6 +2,7 @@
 
 #include "content/CreatorStage.h"
 #include "content/FirstPlayIntro.h"
+#include "content/Scenes.h"
 #include "content/SettingsPanel.h"
 #include "content/UiParts.h"
 
@@ -75,6 +76,8 @@ SceneObject& buildMainPanel(engine::World& world, SceneObject& canvas, MenuGame&
     menuButton(world, panel, "Button HowTo", "ui_howto", {0.0f, -80.0f}, [to] { to->OpenHow(); });
     menuButton(world, panel, "Button Privacy", "ui_privacy", {0.0f, -150.0f}, [to] { to->OpenPrivacyPolice(); });
     menuButton(world, panel, "Button Quit", "ui_quit", {0.0f, -220.0f}, [to] { to->ExitGame(); });
+    menuButton(world, panel, "Button News", "news_button", {440.0f, -260.0f},
+               [] { engine::Scenes::load(kLegacyMenuScene); });
 
     SceneObject& advert = menuButton(world, panel, "Button Publicidad", "ui_ads_loading", {-440.0f, -300.0f},
                                      [to] { to->BotonPublicidad(); });

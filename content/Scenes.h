@@ -23,6 +23,8 @@ inline const std::string kCreatorScene = "Creator";
 inline const std::string kSkyTestScene = "SkyTest";
 // The player with five townspeople standing close by.
 inline const std::string kNpcYardScene = "NpcYard";
+// The older full menu over a town square, with its options, extras and news panel.
+inline const std::string kLegacyMenuScene = "LegacyMenu";
 
 // Each defines its scene in the world.
 void defineIntroTovrel(engine::World& world);
@@ -33,5 +35,6 @@ void defineRenderCrowd(engine::World& world);
 void defineCreator(engine::World& world);
 void defineSkyTest(engine::World& world);
 void defineNpcYard(engine::World& world);
+void defineLegacyMenu(engine::World& world);
 
 } // namespace content

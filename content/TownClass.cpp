@@ -150,7 +150,7 @@ void addTownClass(engine::World& world, MenuGame& menu) {
         if (sky) sky->RefreshInstances();
     });
     if (!panel) return;
-    menuButton(world, *panel, "Button Class", "class_button", {440.0f, -300.0f}, [to, running, mainPanel, index] {
+    menuButton(world, *panel, "Button Class", "class_button", {440.0f, -330.0f}, [to, running, mainPanel, index] {
         if (!to || !running || running->isOnClass) return;
         to->PlayMenuSound();
         if (mainPanel) mainPanel->setActive(false);

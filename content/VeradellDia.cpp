@@ -7,6 +7,7 @@
 #include "content/SceneSky.h"
 #include "content/Scenes.h"
 #include "content/TownAnimals.h"
+#include "content/TownCar.h"
 #include "content/TownCity.h"
 #include "content/TownClass.h"
 #include "content/TownClocks.h"
@@ -138,6 +139,7 @@ void buildVeradellDia(engine::World& world) {
 
     engine::SceneObject& canvas = ui::canvas(world, "Canvas");
     veradell::game::MenuGame& menu = addMainMenu(world, {hub, rig, trees});
+    addTownCar(world, menu, rig);
     addTownPeople(world, *menu.NPC);
     addTownHouses(world, menu);
     addTownClass(world, menu);

@@ -28,6 +28,8 @@ enum CallbackBits : std::uint32_t {
     kFrameCallback = 1u << 0,
     kAfterFrameCallback = 1u << 1,
     kPhysicsStepCallback = 1u << 2,
+    kTriggerCallback = 1u << 3, // any of the trigger callbacks
+    kCollisionCallback = 1u << 4,
 };
 
 // Base of every behaviour attached to a scene object. Derive through
@@ -48,6 +50,8 @@ public:
     // Enabled on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const { return m_live; }
     bool hasStarted() const { return m_started; }
+    // Marked for destruction at the end of the frame.
+    bool destroyPending() const { return m_destroyQueued; }
 
     template <class T>
     T* getComponent() const;
@@ -134,9 +138,33 @@ constexpr bool overridesPhysicsStep() {
 }
 
 template <class D>
+constexpr bool overridesTrigger() {
+    using Handler = void (Component::*)(Collider&);
+    if constexpr (requires {
+                      &D::onTriggerEnter;
+                      &D::onTriggerStay;
+                      &D::onTriggerExit;
+                  })
+        return !std::is_same_v<decltype(&D::onTriggerEnter), Handler> ||
+               !std::is_same_v<decltype(&D::onTriggerStay), Handler> ||
+               !std::is_same_v<decltype(&D::onTriggerExit), Handler>;
+    else
+        return true;
+}
+
+template <class D>
+constexpr bool overridesCollision() {
+    if constexpr (requires { &D::onCollision; })
+        return !std::is_same_v<decltype(&D::onCollision), void (Component::*)(const Contact&)>;
+    else
+        return true;
+}
+
+template <class D>
 constexpr std::uint32_t callbackBitsOf() {
     return (overridesFrame<D>() ? kFrameCallback : 0u) | (overridesAfterFrame<D>() ? kAfterFrameCallback : 0u) |
-           (overridesPhysicsStep<D>() ? kPhysicsStepCallback : 0u);
+           (overridesPhysicsStep<D>() ? kPhysicsStepCallback : 0u) | (overridesTrigger<D>() ? kTriggerCallback : 0u) |
+           (overridesCollision<D>() ? kCollisionCallback : 0u);
 }
 
 } // namespace detail

@@ -34,11 +34,15 @@ Vec3 Transform::inverseTransformPoint(Vec3 p) const {
     return {safe(unrotated.x, m_localScale.x), safe(unrotated.y, m_localScale.y), safe(unrotated.z, m_localScale.z)};
 }
 
-void Transform::setPosition(Vec3 p) { m_localPosition = m_parent ? m_parent->inverseTransformPoint(p) : p; }
+void Transform::setPosition(Vec3 p) {
+    m_localPosition = m_parent ? m_parent->inverseTransformPoint(p) : p;
+    touch();
+}
 
 void Transform::setRotation(Quat r) {
     r = r.normalized();
     m_localRotation = m_parent ? (m_parent->rotation().inverse() * r).normalized() : r;
+    touch();
 }
 
 void Transform::setPositionAndRotation(Vec3 p, Quat r) {
@@ -47,8 +51,19 @@ void Transform::setPositionAndRotation(Vec3 p, Quat r) {
 }
 
 Mat4 Transform::localToWorldMatrix() const {
-    Mat4 local = Mat4::trs(m_localPosition, m_localRotation, m_localScale);
-    return m_parent ? m_parent->localToWorldMatrix() * local : local;
+    if (!worldMatrixCurrent()) {
+        const Mat4 local = Mat4::trs(m_localPosition, m_localRotation, m_localScale);
+        m_worldMatrix = m_parent ? m_parent->localToWorldMatrix() * local : local;
+        m_worldMatrixAt = s_changeClock;
+    }
+    return m_worldMatrix;
+}
+
+bool Transform::worldMatrixCurrent() const {
+    if (m_worldMatrixAt == 0) return false;
+    for (const Transform* t = this; t; t = t->m_parent)
+        if (t->m_changedAt > m_worldMatrixAt) return false;
+    return true;
 }
 
 void Transform::translate(Vec3 delta, Space space) {

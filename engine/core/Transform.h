@@ -5,6 +5,7 @@
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -21,16 +22,30 @@ public:
     // A copy has the same local pose and no place in any hierarchy yet.
     Transform(const Transform& other)
         : ComponentOf(other), m_localPosition(other.m_localPosition), m_localRotation(other.m_localRotation),
-          m_localScale(other.m_localScale) {}
+          m_localScale(other.m_localScale) {
+        touch();
+    }
 
     Vec3 localPosition() const { return m_localPosition; }
     Quat localRotation() const { return m_localRotation; }
     Vec3 localScale() const { return m_localScale; }
     Vec3 localEulerAngles() const { return m_localRotation.eulerAngles(); }
-    void setLocalPosition(Vec3 p) { m_localPosition = p; }
-    void setLocalRotation(Quat r) { m_localRotation = r.normalized(); }
-    void setLocalScale(Vec3 s) { m_localScale = s; }
-    void setLocalEulerAngles(Vec3 e) { m_localRotation = Quat::euler(e); }
+    void setLocalPosition(Vec3 p) {
+        m_localPosition = p;
+        touch();
+    }
+    void setLocalRotation(Quat r) {
+        m_localRotation = r.normalized();
+        touch();
+    }
+    void setLocalScale(Vec3 s) {
+        m_localScale = s;
+        touch();
+    }
+    void setLocalEulerAngles(Vec3 e) {
+        m_localRotation = Quat::euler(e);
+        touch();
+    }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -45,6 +60,8 @@ public:
     Vec3 right() const { return rotation() * Vec3::right(); }
     Vec3 up() const { return rotation() * Vec3::up(); }
 
+    // Kept from one call to the next until this transform or one above it
+    // changes. Transforms are changed and this is asked on the main thread.
     Mat4 localToWorldMatrix() const;
     Mat4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
     Vec3 transformPoint(Vec3 p) const;
@@ -80,6 +97,15 @@ private:
     Vec3 m_localScale = Vec3::one();
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
+
+    // Every change of a local pose or a parent ticks one clock; a kept world
+    // matrix is current while nothing from here up changed after it was made.
+    void touch() { m_changedAt = ++s_changeClock; }
+    bool worldMatrixCurrent() const;
+    static inline std::uint64_t s_changeClock = 1;
+    std::uint64_t m_changedAt = 0;
+    mutable Mat4 m_worldMatrix;
+    mutable std::uint64_t m_worldMatrixAt = 0; // 0: none kept
 };
 
 } // namespace engine

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <unordered_set>
 
 namespace engine {
 namespace {
@@ -126,6 +127,7 @@ SceneObject& World::createTemplate(std::string name) {
 void World::attach(SceneObject& object, Transform* parent, Scene* scene) {
     Transform& t = object.transform();
     t.m_parent = parent;
+    t.touch();
     if (parent)
         parent->m_children.push_back(&t);
     else
@@ -140,6 +142,7 @@ void World::detach(SceneObject& object) {
     if (t.m_parent) {
         std::erase(t.m_parent->m_children, &t);
         t.m_parent = nullptr;
+        t.touch();
     } else if (object.m_scene) {
         std::erase(object.m_scene->roots, &object);
     }
@@ -164,7 +167,7 @@ void World::setParent(Transform& child, Transform* parent, bool keepWorldPose) {
         child.setRotation(rotation);
         const Vec3 parentScale = parent ? parent->lossyScale() : Vec3::one();
         auto safe = [](float v, float s) { return s == 0.0f ? v : v / s; };
-        child.m_localScale = {safe(scale.x, parentScale.x), safe(scale.y, parentScale.y), safe(scale.z, parentScale.z)};
+        child.setLocalScale({safe(scale.x, parentScale.x), safe(scale.y, parentScale.y), safe(scale.z, parentScale.z)});
     }
     refreshHierarchy(object);
 }
@@ -205,7 +208,15 @@ SceneObject& World::instantiate(const SceneObject& original, Transform* parent) 
     // inside its own original is not copied again.
     std::vector<SceneObject*> sources;
     detail::collectPreOrder(const_cast<SceneObject&>(original), sources, false);
-    std::erase_if(sources, [](SceneObject* s) { return s->destroyPending(); });
+    // A part on its way out is left out with everything under it; the
+    // original itself still exists this frame and is copied whatever its state.
+    std::unordered_set<const SceneObject*> leftOut;
+    std::erase_if(sources, [&](SceneObject* s) {
+        if (s == &original) return false;
+        const bool out = s->m_destroyQueued || leftOut.count(&s->transform().parent()->object()) > 0;
+        if (out) leftOut.insert(s);
+        return out;
+    });
     detail::CloneMap map;
     for (SceneObject* source : sources) {
         map.emplace(source->anchor().get(), std::make_shared<detail::Anchor>());

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mat4.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 
@@ -45,7 +46,15 @@ private:
         Quat localRotation;
     };
 
+    struct Sphere {
+        Vec3 centre;
+        float radius = 0.0f;
+    };
+
     void restorePose();
+    void readAnchor();
+    // World poses of the chain from bone `first` down, from the pose above it.
+    void poseFrom(std::size_t first);
     void integrate(float dt);
     void satisfyConstraints();
     void applyToBones();
@@ -55,6 +64,12 @@ private:
     std::vector<float> m_lengths;  // from each bone to the one before it
     std::vector<Vec3> m_positions; // simulated world positions
     std::vector<Vec3> m_previous;
+    Mat4 m_anchorMatrix = Mat4::identity();
+    Quat m_anchorRotation = Quat::identity();
+    std::vector<Mat4> m_world;           // each bone's local-to-world matrix
+    std::vector<Quat> m_worldRotation;   // each bone's world rotation
+    std::vector<Vec3> m_bonePositions;   // where each bone is now
+    std::vector<Sphere> m_sphereCentres; // the spheres where they are this frame
 };
 
 } // namespace engine

@@ -82,14 +82,13 @@ void RenderSystem::updateVisibility() {
     std::vector<Renderer*> changed;
     for (Renderer* each : m_renderers.items()) {
         Renderer& renderer = *each;
-        Ref<Renderer> ref(renderer);
         bool seen = false;
         if (renderer.isActiveAndEnabled() && renderer.hasGeometry()) {
             const std::uint32_t bit = layerBit(renderer.object().layer());
             const Bounds bounds = renderer.bounds();
             for (std::size_t i = 0; i < eyes.size(); ++i)
                 if ((eyes[i].mask & bit) && eyes[i].frustum.intersects(bounds)) {
-                    m_views[i].renderers.push_back(ref);
+                    m_views[i].renderers.emplace_back(renderer);
                     seen = true;
                 }
         }

@@ -11,6 +11,8 @@
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/DeviceInfo.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/platform/HttpSystem.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/Resources.h"
 #include "engine/render/RenderSystem.h"
@@ -40,6 +42,7 @@ void installServices(World& world, const WorldSettings& settings) {
                                                 : settings.generatedAssetsRoot;
     world.addService(std::make_unique<ResourceLoader>(assets, generated));
     world.addService<AdService>(std::make_unique<LocalAdService>(world));
+    world.addService(std::make_unique<HttpClient>());
 }
 
 // The order here is the order systems run within each moment of the frame:
@@ -57,6 +60,7 @@ void installSystems(World& world, const WorldSettings& settings) {
     world.addSystem(std::make_unique<AudioSystem>());
     world.addSystem(std::make_unique<TweenSystem>());
     world.addSystem(std::make_unique<AdSystem>());
+    world.addSystem(std::make_unique<HttpSystem>());
     world.addSystem(std::make_unique<AnimationSystem>());
     world.addSystem(std::make_unique<RenderSystem>());
     world.addSystem(std::make_unique<UiSystem>(world));

@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Scalar.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
@@ -45,6 +46,7 @@ void RagdollHelper::setRagdolled(bool value) {
 }
 
 void RagdollHelper::startRagdoll() {
+    setBonesInPhysics(true);
     setKinematic(false);
     if (anim) anim->setEnabled(false);
     state = RagdollState::ragdolled;
@@ -69,6 +71,11 @@ void RagdollHelper::setKinematic(bool newValue) {
     for (auto* body : object().getComponentsInChildren<engine::RigidBody>(true)) body->isKinematic = newValue;
 }
 
+void RagdollHelper::setBonesInPhysics(bool on) {
+    for (const engine::Ref<engine::Component>& part : m_bonePhysics)
+        if (part) part->setEnabled(on);
+}
+
 void RagdollHelper::hideBones(bool action) {
     auto colliders = object().getComponentsInChildren<engine::Collider>(true);
     for (std::size_t i = 1; i < colliders.size(); ++i) colliders[i]->isTrigger = action;
@@ -87,6 +94,25 @@ void RagdollHelper::onStart() {
     bodyParts.clear();
     for (engine::SceneObject* each : objects) bodyParts.push_back({&each->transform(), Vec3(), Quat::identity()});
     anim = getComponent<engine::AnimationController>();
+    takeBonesOutOfPhysics();
+}
+
+// At creation, before the bones' own components are enabled, so that a body
+// coming into the scene never adds them only to take them out again; and at
+// start, for bones built since.
+void RagdollHelper::onCreate() { takeBonesOutOfPhysics(); }
+
+void RagdollHelper::takeBonesOutOfPhysics() {
+    m_bonePhysics.clear();
+    for (engine::RigidBody* body : object().getComponentsInChildren<engine::RigidBody>(true)) {
+        if (&body->object() == &object()) continue;
+        m_bonePhysics.emplace_back(body);
+        for (engine::Collider* collider : body->object().getComponents<engine::Collider>())
+            m_bonePhysics.emplace_back(collider);
+        for (engine::CharacterJoint* joint : body->object().getComponents<engine::CharacterJoint>())
+            m_bonePhysics.emplace_back(joint);
+    }
+    setBonesInPhysics(false);
 }
 
 void RagdollHelper::onAfterFrame() {
@@ -95,7 +121,9 @@ void RagdollHelper::onAfterFrame() {
     if (now <= ragdollingEndTime + mecanimToGetUpTransitionTime) alignRoot();
     const float amount = blendAmount(now);
     blendBones(amount);
-    if (amount == 0.0f) state = RagdollState::animated;
+    if (amount > 0.0f) return;
+    state = RagdollState::animated;
+    setBonesInPhysics(false);
 }
 
 // Puts the root where the animated hips meet the ragdoll's hips, on the

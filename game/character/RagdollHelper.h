@@ -48,6 +48,7 @@ public:
     float blendAmount(float now) const;
 
     void describe(engine::FieldWriter& out) const override;
+    void onCreate() override;
     void onStart() override;
     void onAfterFrame() override;
 
@@ -58,6 +59,14 @@ private:
     void blendBones(float amount);
     engine::Vec3 bonePosition(engine::HumanBone bone) const;
     float groundHeightBelow(engine::Vec3 point) const;
+    // The bones' bodies, colliders and joints take part in physics only while the
+    // body is a ragdoll or blends out of one: an animated character is its
+    // capsule, and kinematic bones chasing the animation would cost every
+    // physics step for every character in the scene.
+    void setBonesInPhysics(bool on);
+    void takeBonesOutOfPhysics();
+
+    std::vector<engine::Ref<engine::Component>> m_bonePhysics;
 };
 
 } // namespace veradell::game

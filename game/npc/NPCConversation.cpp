@@ -192,7 +192,8 @@ void playerLeft(NPCcontroller& npc) {
 } // namespace NPCConversation
 
 void NPCcontroller::ManualActionUpdate() {
-    if (!talkPressed() || !playerStay) return;
+    // The player's presence first: it spares every NPC far away the input lookups.
+    if (!playerStay || !talkPressed()) return;
     engine::Log::info("Se preciono Talk", this);
     if (!isLive || !canInteract || !PlayerGame) return;
     const float d = (PlayerGame->transform().position() - transform().position()).length();

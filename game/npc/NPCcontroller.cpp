@@ -23,7 +23,10 @@
 #include <string_view>
 
 namespace veradell::game {
+
 namespace {
+
+constexpr int kHorizontalSpeed = engine::AnimationController::parameterId("HorizontalSpeed");
 
 using engine::Quat;
 using engine::SceneObject;
@@ -218,7 +221,7 @@ void NPCcontroller::onTriggerExit(engine::Collider& other) {
 void NPCcontroller::UpdateActionManual() {
     const float step = engine::Time::delta();
     if (!canWalk) {
-        if (Animator) Animator->setFloat("HorizontalSpeed", 0.0f);
+        if (Animator) Animator->setFloat(kHorizontalSpeed, 0.0f);
         moveVector = {};
         faceThePlayer(step);
         return;
@@ -226,12 +229,12 @@ void NPCcontroller::UpdateActionManual() {
     const float s = value.length();
     if (s == 0.0f) {
         targetHorizontalSpeed = 0.0f;
-        if (Animator) Animator->setFloat("HorizontalSpeed", 0.0f);
+        if (Animator) Animator->setFloat(kHorizontalSpeed, 0.0f);
         return;
     }
     maxHorizontalSpeed = canWalkRun ? 50.0f : 1.0f;
     const float t = s * maxHorizontalSpeed;
-    if (Animator) Animator->setFloat("HorizontalSpeed", t);
+    if (Animator) Animator->setFloat(kHorizontalSpeed, t);
     if (t < 1.4e-45f) {
         targetHorizontalSpeed = 0.0f;
         return;
@@ -272,7 +275,7 @@ void NPCcontroller::faceThePlayer(float step) {
     const bool unturned = (heading - oldEulerAngles).sqrLength() < 9.99999944e-11f;
     const bool facing = Vec3::dot(transform().forward(), toPlayer.normalized()) > 0.98f || unturned;
     if (!facing) oldEulerAngles = heading;
-    if (Animator) Animator->setFloat("HorizontalSpeed", facing ? 0.0f : 1.0f);
+    if (Animator) Animator->setFloat(kHorizontalSpeed, facing ? 0.0f : 1.0f);
     transform().setRotation(Quat::slerp(transform().rotation(), rotation, 5.0f * step));
 }
 

@@ -122,8 +122,13 @@ void ContactTracker::deliver(World& world, const PendingEvent& event) const {
     for (const Ref<SceneObject>& target : targets) {
         SceneObject* object = target.get();
         if (!object) continue;
+        // Only the components that handle this kind of contact hear it.
+        const std::uint32_t listens =
+            event.kind == PendingEvent::Kind::Collision ? kCollisionCallback : kTriggerCallback;
         std::vector<Ref<Component>> receivers;
-        for (Component* component : object->getComponents<Component>()) receivers.emplace_back(component);
+        for (const auto& component : object->components())
+            if (!component->destroyPending() && (component->callbackBits() & listens))
+                receivers.emplace_back(component.get());
         for (const Ref<Component>& receiver : receivers) {
             Component* component = receiver.get();
             Collider* other = event.other.get();

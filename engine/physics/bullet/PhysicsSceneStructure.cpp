@@ -107,6 +107,7 @@ void PhysicsScene::createLone(ColliderEntry& entry, BodyEntry* follows) {
     sim.colliders = {&collider};
     sim.trigger = collider.isTrigger;
     sim.mobile = follows != nullptr;
+    sim.characterSense = collider.isTrigger && collider.object().getComponent<CharacterCapsule>() != nullptr;
     lone->shape = std::move(shape);
     lone->object = std::make_unique<btCollisionObject>();
     btCollisionObject& object = *lone->object;

@@ -9,7 +9,7 @@ namespace engine::physics {
 namespace {
 
 bool insideCapsuleHierarchy(const SimObject& capsule, const SimObject& other) {
-    return capsule.kind == SimObject::Kind::Capsule && other.owner &&
+    return (capsule.kind == SimObject::Kind::Capsule || capsule.characterSense) && other.owner &&
            other.owner->transform().isChildOf(capsule.owner->transform());
 }
 

@@ -26,6 +26,9 @@ struct SimObject {
     bool trigger = false;
     bool mobile = false;  // moved by a rigid body or a capsule
     bool dynamic = false; // a body the solver moves
+    // A trigger on a character capsule's own object: a sense of the
+    // character's, such as a talk range, which its own parts never enter.
+    bool characterSense = false;
 
     // Null when the index names no live collider.
     Collider* colliderAt(int childIndex) const;
@@ -37,7 +40,7 @@ struct SimObject {
 
 // Pairs that can never interact: two immobile objects, two solid objects
 // neither of which the solver moves, parts of one rigid body, and a capsule
-// with its own hierarchy. The broadphase drops these once and for all.
+// (or one of its senses) with its own hierarchy. The broadphase drops these once and for all.
 bool pairNeverInteracts(const SimObject& a, const SimObject& b);
 // Also the pairs whose layers the collision matrix keeps apart now (layers
 // may change at any time, so this is asked again every step).

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace veradell::test {
 
@@ -99,6 +101,24 @@ TEST(Instantiate, remapsReferencesInsideTheCopiedTreeAndKeepsOutsideOnes) {
     EXPECT_EQ(holder.objectRef.get(), &child) << "the original is untouched";
 }
 
+TEST(Instantiate, leavesOutPartsOnTheirWayOutAndStillCopiesAnOriginalOnItsWayOut) {
+    TestWorld tw;
+    auto& root = tw->createObject("root");
+    auto& leaving = tw->createObject("leaving", &root.transform());
+    tw->createObject("under leaving", &leaving.transform());
+    tw->createObject("staying", &root.transform());
+    tw->destroy(leaving);
+    SceneObject& copy = tw->instantiate(root);
+    ASSERT_EQ(copy.transform().childCount(), 1u);
+    EXPECT_EQ(copy.transform().child(0)->object().name(), "staying");
+
+    tw->destroy(root);
+    SceneObject& late = tw->instantiate(root);
+    EXPECT_EQ(late.transform().childCount(), 1u);
+    tw.step();
+    EXPECT_TRUE(late.activeInHierarchy());
+}
+
 TEST(Instantiate, placesTheCopyAtTheGivenPoseUnderTheGivenParent) {
     TestWorld tw;
     auto& parent = tw->createObject("parent");
@@ -157,6 +177,52 @@ TEST(Hierarchy, setParentKeepsTheWorldPoseByDefault) {
     EXPECT_NEAR(child.transform().lossyScale().x, 1.0f, 1e-5f);
     child.transform().setParent(nullptr, false);
     EXPECT_NEAR(child.transform().position().x, -2.0f, 1e-5f);
+}
+
+TEST(Hierarchy, aKeptWorldMatrixFollowsEveryChangeFromItsTransformUp) {
+    TestWorld tw;
+    Transform& top = tw->createObject("Top").transform();
+    Transform& middle = tw->createObject("Middle", &top).transform();
+    Transform& leaf = tw->createObject("Leaf", &middle).transform();
+    Transform& elsewhere = tw->createObject("Elsewhere").transform();
+    elsewhere.setPosition({0.0f, 5.0f, 0.0f});
+    leaf.setLocalPosition({1.0f, 0.0f, 0.0f});
+    // The point the leaf's matrix takes its local (0, 0, 1) to, worked out
+    // without any kept matrix.
+    const auto agrees = [&] {
+        const Vec3 kept = leaf.localToWorldMatrix().multiplyPoint3x4({0.0f, 0.0f, 1.0f});
+        return Vec3::distance(kept, leaf.transformPoint({0.0f, 0.0f, 1.0f})) < 1e-5f;
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"the top moves",
+         [&] {
+             top.setPosition({3.0f, 0.0f, 0.0f});
+         }},
+        {"the middle turns",
+         [&] {
+             middle.setLocalEulerAngles({0.0f, 90.0f, 0.0f});
+         }},
+        {"the top grows",
+         [&] {
+             top.setLocalScale({2.0f, 2.0f, 2.0f});
+         }},
+        {"the leaf turns in the world",
+         [&] {
+             leaf.setRotation(Quat::euler({30.0f, 0.0f, 0.0f}));
+         }},
+        {"the middle moves under another parent", [&] { middle.setParent(&elsewhere, false); }},
+        {"the new parent moves",
+         [&] {
+             elsewhere.translate({0.0f, 0.0f, -2.0f});
+         }},
+        {"the middle goes to the root", [&] { middle.setParent(nullptr); }},
+    };
+    ASSERT_TRUE(agrees());
+    for (const auto& [what, change] : changes) {
+        leaf.localToWorldMatrix(); // keep one before the change
+        change();
+        EXPECT_TRUE(agrees()) << what;
+    }
 }
 
 TEST(Hierarchy, keptObjectsSurviveSingleLoads) {

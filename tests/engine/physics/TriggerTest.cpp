@@ -194,5 +194,53 @@ TEST_F(TriggerTest, aColliderTurnedIntoATriggerAtRunTimeStopsBlocking) {
     EXPECT_EQ(shelfLog.folded(), (std::vector<std::string>{"hit Crate", "enter Crate", "stay Crate", "exit Crate"}));
 }
 
+// Hears only the exit of a trigger pair: the one callback it overrides.
+class ExitOnlyLog : public ComponentOf<ExitOnlyLog> {
+public:
+    int exits = 0;
+    void onTriggerExit(Collider&) override { ++exits; }
+};
+
+TEST_F(TriggerTest, aComponentHandlingOnlyOneKindOfTriggerCallbackStillHearsIt) {
+    triggerBox("Zone", {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
+    RigidBody& ball = kinematicBall("Ball", {5.0f, 0.0f, 0.0f});
+    ExitOnlyLog& log = ball.object().addComponent<ExitOnlyLog>();
+    step(2);
+    ball.transform().setPosition({0.0f, 0.0f, 0.0f});
+    step(2);
+    ball.transform().setPosition({5.0f, 0.0f, 0.0f});
+    step();
+    EXPECT_EQ(log.exits, 1);
+}
+
+// A talk range on a character: a trigger on the capsule's own object.
+TEST_F(TriggerTest, aCharactersOwnTriggerNeverMeetsItsOwnPartsButMeetsAnothersParts) {
+    auto character = [&](const std::string& name, Vec3 feet) -> EventLog& {
+        CharacterCapsule& body = capsule(name, feet);
+        auto& range = body.object().addComponent<SphereCollider>();
+        range.isTrigger = true;
+        range.radius = 1.5f;
+        range.center = {0.0f, 1.0f, 0.0f};
+        SceneObject& arm = world.createObject(name + "Arm", &body.transform());
+        arm.transform().setLocalPosition({0.4f, 1.2f, 0.0f});
+        arm.addComponent<BoxCollider>().size = {0.2f, 0.6f, 0.2f};
+        arm.addComponent<RigidBody>().isKinematic = true;
+        return body.object().addComponent<EventLog>();
+    };
+    EventLog& ana = character("Ana", {0.0f, 0.0f, 0.0f});
+    step(2);
+    const auto heard = [](const EventLog& log, const std::string& name) {
+        return std::any_of(log.events.begin(), log.events.end(),
+                           [&](const std::string& e) { return e.find(name) != std::string::npos; });
+    };
+    EXPECT_FALSE(heard(ana, "AnaArm"));
+
+    character("Beto", {1.0f, 0.0f, 0.0f});
+    step(2);
+    EXPECT_FALSE(heard(ana, "AnaArm"));
+    EXPECT_TRUE(heard(ana, "BetoArm"));
+    EXPECT_TRUE(heard(ana, "enter Beto"));
+}
+
 } // namespace
 } // namespace veradell::test

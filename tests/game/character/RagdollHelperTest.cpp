@@ -2,9 +2,14 @@
 
 #include "engine/kits/RagdollBuilder.h"
 #include "engine/physics/CharacterCapsule.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "game/character/RagdollHelper.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace veradell::test {
 
@@ -145,6 +150,38 @@ TEST_F(RagdollHelperTest, switchingOnlyGoesAroundTheCycle) {
     tw.step(2);
     helper->setRagdolled(false);
     EXPECT_EQ(helper->ragdollingEndTime, ended);
+}
+
+TEST_F(RagdollHelperTest, theBonesTakePartInPhysicsOnlyWhileTheBodyIsARagdoll) {
+    skeleton.root->addComponent<CharacterCapsule>();
+    RagdollBuilder().build(skeleton.root->transform());
+    std::vector<Component*> parts;
+    for (auto* body : skeleton.root->getComponentsInChildren<RigidBody>(true)) {
+        parts.push_back(body);
+        for (auto* collider : body->object().getComponents<Collider>()) parts.push_back(collider);
+        for (auto* joint : body->object().getComponents<CharacterJoint>()) parts.push_back(joint);
+    }
+    ASSERT_GT(parts.size(), 20u);
+    const auto allEnabled = [&](bool on) {
+        return std::all_of(parts.begin(), parts.end(), [&](Component* part) { return part->enabled() == on; });
+    };
+    tw.step();
+    EXPECT_TRUE(allEnabled(false)) << "animated";
+    EXPECT_TRUE(skeleton.root->getComponent<CharacterCapsule>()->enabled());
+
+    const float hipsBefore = skeleton.bone(HumanBone::Hips).position().y;
+    helper->setRagdolled(true);
+    EXPECT_TRUE(allEnabled(true)) << "ragdolled";
+    tw.stepSeconds(0.5f);
+    EXPECT_LT(skeleton.bone(HumanBone::Hips).position().y, hipsBefore - 0.05f) << "the ragdoll falls";
+
+    helper->setRagdolled(false);
+    tw.stepSeconds(0.5f);
+    EXPECT_EQ(helper->state, State::blendToAnim);
+    EXPECT_TRUE(allEnabled(true)) << "still blending";
+    tw.stepSeconds(0.1f);
+    EXPECT_EQ(helper->state, State::animated);
+    EXPECT_TRUE(allEnabled(false)) << "animated again";
 }
 
 TEST_F(RagdollHelperTest, bodyPartsListTheWholeHierarchyRootFirstAndBonesCanBeHidden) {

@@ -1,6 +1,7 @@
 #include "game/GameTestWorld.h"
 
 #include "engine/anim/AnimationController.h"
+#include "engine/kits/SpringBones.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/npc/NPCVisibility.h"
@@ -18,7 +19,7 @@ bool loggedAtDebug(GameTestWorld& tw, std::string_view message) {
     return false;
 }
 
-TEST(NPCVisibilityTest, anNpcOutOfViewStopsAnimatingUnlessItIsDown) {
+TEST(NPCVisibilityTest, anNpcOutOfViewStopsAnimatingAndSwingingItsHairUnlessItIsDown) {
     for (const bool alive : {true, false}) {
         SCOPED_TRACE(alive ? "alive" : "down");
         GameTestWorld tw;
@@ -29,6 +30,11 @@ TEST(NPCVisibilityTest, anNpcOutOfViewStopsAnimatingUnlessItIsDown) {
         auto& npc = person.addComponent<game::NPCcontroller>();
         npc.idNPC = 4;
         npc.isLive = alive;
+        SceneObject& swinging = tw->createObject("Hair", &person.transform());
+        auto& hair = swinging.addComponent<SpringBones>();
+        SceneObject& stillHair = tw->createObject("WornHair", &person.transform());
+        auto& switchedOff = stillHair.addComponent<SpringBones>();
+        switchedOff.setEnabled(false); // a worn catalogue hair's chain never swings
         SceneObject& body = tw->createObject("Body", &person.transform());
         body.addComponent<MeshRenderer>().mesh = Mesh::primitive("box");
         body.addComponent<game::NPCVisibility>().controller = npc;
@@ -39,11 +45,14 @@ TEST(NPCVisibilityTest, anNpcOutOfViewStopsAnimatingUnlessItIsDown) {
         tw.step(2);
         EXPECT_TRUE(loggedAtDebug(tw, "No se ve el npc 4"));
         EXPECT_EQ(animation.enabled(), !alive);
+        EXPECT_EQ(hair.enabled(), !alive);
 
         animation.setEnabled(false);
         person.transform().setPosition({0.0f, 0.0f, 10.0f});
         tw.step(2);
         EXPECT_EQ(animation.enabled(), alive);
+        EXPECT_TRUE(hair.enabled());
+        EXPECT_FALSE(switchedOff.enabled());
     }
 }
 

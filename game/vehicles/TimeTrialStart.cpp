@@ -1,0 +1,43 @@
+#include "game/vehicles/TimeTrialStart.h"
+
+#include "engine/core/FieldWriter.h"
+#include "engine/input/Input.h"
+#include "engine/input/VirtualInput.h"
+#include "engine/physics/Collider.h"
+#include "game/vehicles/CarMiniGame.h"
+
+namespace veradell::game {
+
+void TimeTrialStart::onTriggerEnter(engine::Collider& other) {
+    if (other.object().tag() != playertagname) return;
+    firetag = true;
+    Human = &other.object();
+}
+
+void TimeTrialStart::onTriggerExit(engine::Collider& other) {
+    if (other.object().tag() != playertagname) return;
+    firetag = false;
+    Human = nullptr;
+}
+
+void TimeTrialStart::onFrame() {
+    if (!firetag || !Human || !Human->activeInHierarchy()) return;
+    const bool talkReleased = engine::VirtualInput::getButtonUp("Talk") && !engine::Input::getKeyUp(engine::Key::F);
+    if (engine::Input::getKeyDown(engine::Key::F) || talkReleased) StartMiniGame();
+}
+
+void TimeTrialStart::StartMiniGame() {
+    if (!miniGame || !Human) return;
+    miniGame->menu = Human;
+    miniGame->camaraMenu = CamaraThirdPerson;
+    Human->setActive(false);
+    if (CamaraThirdPerson) CamaraThirdPerson->setActive(false);
+    miniGame->object().setActive(true);
+}
+
+void TimeTrialStart::describe(engine::FieldWriter& out) const {
+    out.boolean("firetag", firetag);
+    out.text("Human", Human ? Human->name() : "");
+}
+
+} // namespace veradell::game

@@ -122,29 +122,28 @@ SceneObject& part(engine::World& world, const char* name, SceneObject& parent, V
 } // namespace
 
 SceneObject& buildComputer(engine::World& world, SceneObject& parent, Vec3 position, float yaw) {
-    const Color wood{0.55f, 0.38f, 0.22f};
     const Color plastic{0.16f, 0.16f, 0.18f};
     veradell::game::PCcontroller& controller = sharedScreens(world);
 
     SceneObject& root = world.createObject("Computer", &parent.transform());
     root.transform().setLocalPosition(position);
     root.transform().setLocalRotation(engine::Quat::euler(0.0f, yaw, 0.0f));
-    part(world, "Desk", root, {0.0f, 0.37f, 0.0f}, {1.3f, 0.74f, 0.65f}, wood, true);
-    part(world, "Stand", root, {0.0f, 0.84f, -0.15f}, {0.08f, 0.2f, 0.08f}, plastic, false);
-    part(world, "Monitor", root, {0.0f, 1.12f, -0.15f}, {0.66f, 0.42f, 0.05f}, plastic, false);
-    part(world, "Keyboard", root, {0.0f, 0.755f, 0.12f}, {0.45f, 0.02f, 0.15f}, plastic, false);
+    part(world, "Stand", root, {0.0f, 0.1f, -0.15f}, {0.08f, 0.2f, 0.08f}, plastic, false);
+    part(world, "Monitor", root, {0.0f, 0.38f, -0.15f}, {0.66f, 0.42f, 0.05f}, plastic, false);
+    part(world, "Keyboard", root, {0.0f, 0.01f, 0.12f}, {0.45f, 0.02f, 0.15f}, plastic, false);
     SceneObject& screen =
-        part(world, "Screen", root, {0.0f, 1.12f, -0.12f}, {0.6f, 0.36f, 0.01f}, Color::white(), false);
+        part(world, "Screen", root, {0.0f, 0.38f, -0.12f}, {0.6f, 0.36f, 0.01f}, Color::white(), false);
     // The box's front face shows its texture turned half round: turn it back.
     screen.transform().setLocalRotation(engine::Quat::euler(0.0f, 0.0f, 180.0f));
     screen.getComponent<engine::MeshRenderer>()->material()->setMainTexture(
         controller.PCScreens[veradell::game::PCcontroller::kScreenOff]);
 
     SceneObject& trigger = world.createObject("PCTrigger", &root.transform());
-    trigger.transform().setLocalPosition({0.0f, 1.0f, 0.85f});
+    // From the floor under a desk of ordinary height to above a standing head.
+    trigger.transform().setLocalPosition({0.0f, 0.25f, 0.85f});
     auto& box = trigger.addComponent<engine::BoxCollider>();
     box.isTrigger = true;
-    box.size = {1.4f, 2.0f, 1.1f};
+    box.size = {1.4f, 2.2f, 1.1f};
     auto& latch = trigger.addComponent<veradell::game::EventCollider>();
 
     auto& pc = root.addComponent<veradell::game::PCplayer>();

@@ -20,6 +20,12 @@ void registerScenes(engine::World& world) {
     defineSkyTest(world);
     defineNpcYard(world);
     defineLegacyMenu(world);
+    defineBirthday(world);
+    defineValentinDay(world);
+    defineMexico(world);
+    defineHalloween(world);
+    defineDiadeMuertos(world);
+    defineChristmas(world);
 }
 
 std::string startScene() { return kLogoScene; }

@@ -47,6 +47,12 @@ void body(engine::World& world, SceneObject& root, engine::Color color) {
     shape.transform().setLocalPosition({0.0f, 0.9f, 0.0f});
     shape.transform().setLocalScale({0.6f, 0.9f, 0.6f});
     paint(shape, "capsule", color);
+    for (const float side : {-0.1f, 0.1f}) {
+        SceneObject& eye = world.createObject("Eye", &root.transform());
+        eye.transform().setLocalPosition({side, 1.58f, 0.27f});
+        eye.transform().setLocalScale({0.07f, 0.07f, 0.05f});
+        paint(eye, "sphere", engine::Color(0.08f, 0.06f, 0.05f));
+    }
 }
 
 NPCInteraction& person(engine::World& world, const Legacy& who, NPCInteraction::NPCmode mode) {
@@ -67,9 +73,12 @@ NPCInteraction& person(engine::World& world, const Legacy& who, NPCInteraction::
     talk.npcNav = agent;
     talk.nameString = who.nameKey;
     talk.idNPC = who.id;
+    // Over the shoulder of a player standing before the NPC, on its face.
+    const Vec3 eye{0.9f, 1.6f, 2.0f};
+    const Vec3 face{0.0f, 1.55f, 0.0f};
     SceneObject& view = world.createObject("CamaraPosition", &root.transform());
-    view.transform().setLocalPosition({0.6f, 1.6f, 2.2f});
-    view.transform().setLocalRotation(engine::Quat::euler(8.0f, 195.0f, 0.0f));
+    view.transform().setLocalPosition(eye);
+    view.transform().setLocalRotation(engine::Quat::lookRotation(face - eye));
     talk.CamaraPosition = view;
     root.setActive(true);
     return talk;

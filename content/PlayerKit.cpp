@@ -26,6 +26,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace content {
 
@@ -38,6 +39,24 @@ namespace {
 
 // Seconds one pose fades into the next between ground states and on landing.
 constexpr float kFade = 0.2f;
+
+// Lying on the back, as a get-up from the back begins; a second of stillness without the clip.
+std::shared_ptr<const engine::AnimationClip> lyingStill() {
+    auto lying = std::make_shared<engine::AnimationClip>();
+    lying->name = "Sleep";
+    lying->length = 1.0f;
+    if (std::shared_ptr<const engine::AnimationClip> getUp = humanoidClip("GetUpFromBack"))
+        for (const engine::BoneTrack& track : getUp->tracks) {
+            engine::BoneTrack& first = lying->tracks.emplace_back();
+            first.bone = track.bone;
+            if (!track.position.empty())
+                first.position = {track.position.interpolation, {0.0f}, {track.position.values[0]}};
+            if (!track.rotation.empty())
+                first.rotation = {track.rotation.interpolation, {0.0f}, {track.rotation.values[0]}};
+            if (!track.scale.empty()) first.scale = {track.scale.interpolation, {0.0f}, {track.scale.values[0]}};
+        }
+    return lying;
+}
 
 // Triggers "Jump" fires every frame the player is off the ground, so the
 // airborne states take it themselves; otherwise a stale one would send a
@@ -57,6 +76,7 @@ std::shared_ptr<const engine::AnimatorGraph> playerGraph() {
     graph.triggerParameter("Punch");
     graph.triggerParameter("Sitdown");
     graph.triggerParameter("Getup");
+    graph.triggerParameter("Sleep");
 
     clipState(graph, "Grounded", "Idle", 3.0f).loop().behaviour<veradell::game::IdleStateBehaviour>();
     clipState(graph, "IdleThinking", "IdleThinking", 2.5f);
@@ -69,6 +89,8 @@ std::shared_ptr<const engine::AnimatorGraph> playerGraph() {
     clipState(graph, "Sitdown", "Sitdown", 1.0f);
     clipState(graph, "Seated", "Seated", 3.0f).loop();
     clipState(graph, "Getup", "Getup", 1.0f);
+    graph.state("Sleep", lyingStill()).loop();
+    clipState(graph, "WakeUp", "GetUpFromBack", 2.4f);
 
     graph.transition("Grounded", "Locomotion").when("HorizontalSpeed", ConditionMode::Greater, 0.1f).duration(kFade);
     graph.transition("Locomotion", "Grounded").when("HorizontalSpeed", ConditionMode::Less, 0.1f).duration(kFade);
@@ -91,6 +113,16 @@ std::shared_ptr<const engine::AnimatorGraph> playerGraph() {
     graph.transition("Sitdown", "Getup").when("Getup", ConditionMode::If).duration(kFade);
     graph.transition("Seated", "Getup").when("Getup", ConditionMode::If).duration(kFade);
     graph.transition("Getup", "Grounded").exitTime(1.0f).duration(kFade);
+    // A challenge's end: cheering or sulking until the result is closed.
+    for (const auto& [mood, seconds] : {std::pair{"Happy", 1.2f}, std::pair{"Sad", 4.0f}}) {
+        graph.boolParameter(mood);
+        clipState(graph, mood, mood, seconds).loop();
+        graph.transition("Grounded", mood).when(mood, ConditionMode::If).duration(kFade);
+        graph.transition(mood, "Grounded").when(mood, ConditionMode::IfNot).duration(kFade);
+    }
+    graph.anyStateTransition("Sleep").when("Sleep", ConditionMode::If).duration(kFade);
+    graph.transition("Sleep", "WakeUp").when("Getup", ConditionMode::If);
+    graph.transition("WakeUp", "Grounded").exitTime(1.0f).duration(kFade);
     return graph.build();
 }
 

@@ -25,6 +25,14 @@ inline const std::string kSkyTestScene = "SkyTest";
 inline const std::string kNpcYardScene = "NpcYard";
 // The older full menu over a town square, with its options, extras and news panel.
 inline const std::string kLegacyMenuScene = "LegacyMenu";
+// The birthday party added on top of the town on a listed birthday.
+inline const std::string kBirthdayScene = "Birthday";
+// The seasonal scenes added on top of the main scene in their months.
+inline const std::string kValentinDayScene = "ValentinDay";
+inline const std::string kMexicoScene = "Mexico";
+inline const std::string kHalloweenScene = "Halloween";
+inline const std::string kDiadeMuertosScene = "DiadeMuertos";
+inline const std::string kChristmasScene = "Christmas";
 
 // Each defines its scene in the world.
 void defineIntroTovrel(engine::World& world);
@@ -36,5 +44,11 @@ void defineCreator(engine::World& world);
 void defineSkyTest(engine::World& world);
 void defineNpcYard(engine::World& world);
 void defineLegacyMenu(engine::World& world);
+void defineBirthday(engine::World& world);
+void defineValentinDay(engine::World& world);
+void defineMexico(engine::World& world);
+void defineHalloween(engine::World& world);
+void defineDiadeMuertos(engine::World& world);
+void defineChristmas(engine::World& world);
 
 } // namespace content

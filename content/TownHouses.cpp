@@ -108,7 +108,9 @@ void furnish(engine::World& world, SceneObject& interior, const HouseLook& look)
     solid(world, "FloorLamp", interior, {-3.6f, 0.8f, 2.2f}, {0.1f, 1.6f, 0.1f}, dark);
     piece(world, "FloorLampShade", interior, {-3.6f, 1.7f, 2.2f}, {0.4f, 0.3f, 0.4f}, Color(1.0f, 0.9f, 0.7f),
           "cylinder");
-    if (look.computer) buildComputer(world, interior, {3.2f, 0.0f, 1.5f}, -90.0f);
+    if (!look.computer) return;
+    solid(world, "Desk", interior, {3.2f, 0.37f, 1.5f}, {0.65f, 0.74f, 1.3f}, wood);
+    buildComputer(world, interior, {3.2f, 0.74f, 1.5f}, -90.0f);
 }
 
 void buildHouse(engine::World& world, const HouseLook& look, veradell::game::MenuGame& menu) {

@@ -2,6 +2,8 @@
 
 #include "content/People.h"
 #include "content/PlayerKit.h"
+#include "content/TownDancers.h"
+#include "content/TownWalkers.h"
 #include "engine/anim/AnimationController.h"
 #include "engine/anim/HumanBone.h"
 #include "engine/core/World.h"
@@ -15,12 +17,14 @@
 #include "game/fx/Equipmentizer.h"
 #include "game/npc/CosmeticsNPC.h"
 #include "game/npc/NPCManagerv2.h"
+#include "game/npc/NPCRecovery.h"
 #include "game/npc/NPCVisibility.h"
 #include "game/npc/NPCcontroller.h"
 #include "game/npc/NPCnav.h"
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace content {
@@ -35,7 +39,11 @@ constexpr float kNoticeRadius = 1.5f; // the talk trigger round the NPC
 
 std::string modelFile(const std::string& name) { return "models/" + name + ".glb"; }
 
-std::shared_ptr<const engine::AnimatorGraph> npcGraph() {
+// Above this "HorizontalSpeed" the NPC runs: its navigation's running scale
+// makes a run hundreds, a walk below 2.
+constexpr float kJogFrom = 10.0f;
+
+std::shared_ptr<const engine::AnimatorGraph> npcGraph(const char* danceClip) {
     using engine::ConditionMode;
     engine::AnimatorGraphBuilder graph("NPC");
     graph.floatParameter("HorizontalSpeed");
@@ -50,12 +58,23 @@ std::shared_ptr<const engine::AnimatorGraph> npcGraph() {
     graph.triggerParameter("GetUpFromFront").triggerParameter("GetUpFromBack");
     clipState(graph, "Idle", "Idle", 3.0f).loop();
     clipState(graph, "Walk", "Walk", 1.0f).loop();
-    clipState(graph, "Dance", "DanceSway", 2.0f).loop();
+    clipState(graph, "Jog", "Jog", 0.7f).loop();
+    clipState(graph, "Dance", danceClip, 2.0f).loop();
     graph.transition("Idle", "Walk").when("HorizontalSpeed", ConditionMode::Greater, 0.1f).duration(kFade);
     graph.transition("Walk", "Idle").when("HorizontalSpeed", ConditionMode::Less, 0.1f).duration(kFade);
-    for (const char* still : {"Idle", "Walk"})
+    graph.transition("Walk", "Jog").when("HorizontalSpeed", ConditionMode::Greater, kJogFrom).duration(kFade);
+    graph.transition("Jog", "Walk").when("HorizontalSpeed", ConditionMode::Less, kJogFrom).duration(kFade);
+    graph.transition("Jog", "Idle").when("HorizontalSpeed", ConditionMode::Less, 0.1f).duration(kFade);
+    for (const char* still : {"Idle", "Walk", "Jog"})
         graph.transition(still, "Dance").when("Dancing", ConditionMode::If).duration(kFade);
     graph.transition("Dance", "Idle").when("Dancing", ConditionMode::IfNot).duration(kFade);
+    // A challenge's end: the offering NPC cheers or sulks with the player.
+    for (const auto& [mood, seconds] : {std::pair{"Happy", 1.2f}, std::pair{"Sad", 4.0f}}) {
+        graph.boolParameter(mood);
+        clipState(graph, mood, mood, seconds).loop();
+        graph.transition("Idle", mood).when(mood, ConditionMode::If).duration(kFade);
+        graph.transition(mood, "Idle").when(mood, ConditionMode::IfNot).duration(kFade);
+    }
     for (const char* getUp : {"GetUpFromFront", "GetUpFromBack"}) {
         clipState(graph, getUp, getUp, 2.4f);
         graph.anyStateTransition(getUp).when(getUp, ConditionMode::If);
@@ -82,9 +101,10 @@ veradell::game::HeadIk& lookAtThePlayer(engine::World& world, SceneObject& root,
     return head;
 }
 
-// A standing NPC: capsule, talk trigger, navigation, animation and its own
-// hair, built as a template that the spawner copies.
-SceneObject& buildTemplate(engine::World& world, const char* name, bool isGirl,
+// An NPC of that mode: capsule, talk trigger, navigation, animation and its
+// own hair, built as a template that the spawner copies. A walker may walk
+// from the start, at a townsperson's stroll.
+SceneObject& buildTemplate(engine::World& world, const std::string& name, bool isGirl, NPCcontroller::NPCmode mode,
                            const std::shared_ptr<const engine::AnimatorGraph>& graph) {
     SceneObject& root = world.createTemplate(name);
     root.setTag("NPC");
@@ -107,7 +127,14 @@ SceneObject& buildTemplate(engine::World& world, const char* name, bool isGirl,
     root.addComponent<veradell::game::NPCnav>();
 
     auto& npc = root.addComponent<NPCcontroller>();
-    npc.mode = NPCcontroller::NPCmode::Stand;
+    npc.mode = mode;
+    if (mode == NPCcontroller::NPCmode::AI) {
+        npc.canWalk = true;
+        agent.stoppingDistance = 0.5f;
+        npc.walkSpeed = 1.3f;
+        npc.jogSpeed = 2.0f;
+        npc.sprintSpeed = 2.6f;
+    }
     npc.nPCGenere = isGirl ? veradell::game::CharacterGenere::Girl : veradell::game::CharacterGenere::Boy;
     SceneObject* model = buildModel(modelFile(isGirl ? "girl" : "boy"), root.transform());
     if (!model) {
@@ -150,7 +177,9 @@ void outfitTemplate(engine::World& world, SceneObject& collection, const std::st
     }
 }
 
+// The catalogue every spawner of the scene dresses from, built by the first.
 void buildCosmetics(engine::World& world) {
+    if (world.findPath("/ObjectsCollections")) return;
     SceneObject& cosmetics = world.createObject("ObjectsCollections");
     const Color brown{0.3f, 0.18f, 0.1f};
     const Color black{0.08f, 0.07f, 0.07f};
@@ -175,20 +204,33 @@ void buildCosmetics(engine::World& world) {
 
 } // namespace
 
-veradell::game::NPCManagerv2& addNpcSpawner(engine::World& world, std::string_view rosterFile, SceneObject& root) {
+veradell::game::NPCManagerv2& addNpcSpawner(engine::World& world, std::string_view rosterFile, SceneObject& root,
+                                            NPCcontroller::NPCmode mode, std::string_view spawnerName) {
     buildCosmetics(world);
-    const auto graph = npcGraph();
+    const std::string suffix = mode == NPCcontroller::NPCmode::AI        ? "Walker"
+                               : mode == NPCcontroller::NPCmode::Dancing ? "Dancer"
+                                                                         : "";
     auto roster = std::make_shared<veradell::game::NPCConfiguration>(veradell::game::loadNPCConfiguration(rosterFile));
-    roster->girl = buildTemplate(world, "NPCGirl", true, graph);
-    roster->boy = buildTemplate(world, "NPCBoy", false, graph);
+    // The two bodies of a dancing ring each keep to their own dance.
+    roster->girl = buildTemplate(world, "NPCGirl" + suffix, true, mode, npcGraph("DanceSway"));
+    roster->boy = buildTemplate(world, "NPCBoy" + suffix, false, mode,
+                                npcGraph(mode == NPCcontroller::NPCmode::Dancing ? "DanceSideStep" : "DanceSway"));
 
-    SceneObject& spawner = world.createObject("NPCManager");
+    SceneObject& spawner = world.createObject(std::string(spawnerName));
     auto& manager = spawner.addComponent<veradell::game::NPCManagerv2>();
     manager.nPCConfiguration = roster;
     manager.objectCollections = root;
     return manager;
 }
 
-void addTownPeople(engine::World& world, SceneObject& root) { addNpcSpawner(world, "npcs/town.json", root); }
+void addTownPeople(engine::World& world, SceneObject& root) {
+    auto& recovery = world.createObject("NPCRecovery").addComponent<veradell::game::NPCRecovery>();
+    recovery.spawners = {
+        addNpcSpawner(world, "npcs/town.json", root),
+        addNpcSpawner(world, "npcs/town-plaza.json", root, NPCcontroller::NPCmode::Stand, "NPCManagerPlaza"),
+        addTownWalkers(world, root),
+        addTownDancers(world, root),
+    };
+}
 
 } // namespace content

@@ -4,17 +4,25 @@
 #include "content/ItemKit.h"
 #include "content/MainMenu.h"
 #include "content/PlayerKit.h"
+#include "content/PlayerRoom.h"
 #include "content/SceneSky.h"
 #include "content/Scenes.h"
 #include "content/TownAnimals.h"
+#include "content/TownBroom.h"
 #include "content/TownCar.h"
+#include "content/TownChallenges.h"
 #include "content/TownCity.h"
 #include "content/TownClass.h"
 #include "content/TownClocks.h"
 #include "content/TownCutScene.h"
+#include "content/TownDelivery.h"
 #include "content/TownDoors.h"
+#include "content/TownEffects.h"
+#include "content/TownGhost.h"
 #include "content/TownHouses.h"
+#include "content/TownInformation.h"
 #include "content/TownItems.h"
+#include "content/TownMirror.h"
 #include "content/TownPeople.h"
 #include "content/UiParts.h"
 #include "content/WaterKit.h"
@@ -25,6 +33,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameController.h"
 #include "game/core/GameState.h"
+#include "game/events/Birthday.h"
 #include "game/input/InputController.h"
 #include "game/menu/MenuGame.h"
 
@@ -117,6 +126,7 @@ void buildVeradellDia(engine::World& world) {
     auto& hub = hubObject.addComponent<GameState>();
     hub.mainGame = music(world, hubObject, "MusicEvent");
     hub.asMain = music(world, hubObject, "MusicAmbience");
+    hub.Birthday = veradell::game::loadBirthday("birthdays.json");
 
     auto& sound = world.createObject("SoundPlayers").addComponent<engine::AudioSource>();
     sound.spatialBlend = 1.0f;
@@ -127,7 +137,11 @@ void buildVeradellDia(engine::World& world) {
     addTownAnimals(world);
     addTownDoors(world);
     addTownPool(world);
+    addTownInformation(world);
+    addTownMirror(world);
+    addTownBroom(world);
     engine::SceneObject& rig = buildCameraRig(world, nullptr);
+    addTownScreenEffects(world, rig);
     hub.MainCameraGame = rig;
     // Until play starts there is nobody to follow: the sky stays with the rig.
     addSky(world, rig, rig);
@@ -141,6 +155,8 @@ void buildVeradellDia(engine::World& world) {
     veradell::game::MenuGame& menu = addMainMenu(world, {hub, rig, trees});
     addTownCar(world, menu, rig);
     addTownPeople(world, *menu.NPC);
+    veradell::game::EventGhost& ghost = addTownGhost(world, hub, menu);
+    addPlayerRoom(world, ghost);
     addTownHouses(world, menu);
     addTownClass(world, menu);
     addTownCutScene(world);
@@ -153,12 +169,14 @@ void buildVeradellDia(engine::World& world) {
     buildUnderwaterView(world, bodies, &menu);
 
     addConversationPanel(world, hub, canvas);
+    addTownChallenges(world, canvas);
 
     engine::SceneObject& waypointer = ui::area(world, canvas, "Waypointer", {0.0f, 0.0f}, {48.0f, 48.0f});
     waypointer.addComponent<engine::Image>().color = engine::Color::yellow();
     waypointer.setActive(false);
     hub.Waypointer = waypointer;
     buildInteractionMarker(world, hub, canvas);
+    addTownDelivery(world, hub);
 
     engine::SceneObject& black = ui::panel(world, canvas, "PanelBlack", engine::Color::clear());
     black.setActive(false);

@@ -1,5 +1,6 @@
 #include "app/window/MaterialKind.h"
 
+#include "engine/render/BuiltinShaders.h"
 #include "engine/render/Material.h"
 
 #include <string>
@@ -15,6 +16,7 @@ MaterialKind materialKind(const engine::Material* material) {
     kind.cutout = material->isKeywordEnabled("_ALPHATEST_ON");
     if (material->hasProperty("_Cutoff")) kind.cutoff = material->getFloat("_Cutoff");
     kind.twoSided = material->isKeywordEnabled("_TWO_SIDED");
+    kind.reflective = shader == engine::shaders::kMirror;
     return kind;
 }
 

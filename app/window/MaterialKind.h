@@ -18,6 +18,9 @@ struct MaterialKind {
     float cutoff = 0.5f;
     // "_TWO_SIDED": back faces are drawn too.
     bool twoSided = false;
+    // The "Mirror" shader: unlit, it shows "_ReflectionTex" at its place on
+    // the screen, tinted by "_Color" and "_MainTex".
+    bool reflective = false;
 };
 
 // A missing material draws opaque, one-sided.

@@ -140,50 +140,85 @@ void SceneRenderer::draw(const engine::RenderSystem& render, int width, int heig
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    for (const engine::RenderSystem::View& view : render.views()) {
-        const engine::Camera* camera = view.camera.get();
-        // Cameras drawing into a texture do not reach the screen.
-        if (!camera || !camera->isActiveAndEnabled() || camera->targetTexture) continue;
-        std::vector<engine::Renderer*> seen;
-        for (const auto& renderer : view.renderers)
-            if (engine::Renderer* r = renderer.get(); r && r->isActiveAndEnabled()) seen.push_back(r);
-        drawCamera(render, *camera, seen, width, height);
-    }
+    for (const engine::RenderSystem::View& view : render.views())
+        if (view.camera) drawView(render, view, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
     glBindVertexArray(0);
     glActiveTexture(GL_TEXTURE0);
     if (++m_framesSinceSweep >= kSweepInterval) forgetDead();
 }
 
-void SceneRenderer::drawCamera(const engine::RenderSystem& render, const engine::Camera& camera,
-                               const std::vector<engine::Renderer*>& seen, int width, int height) {
+void SceneRenderer::drawView(const engine::RenderSystem& render, const engine::RenderSystem::View& view, int width,
+                             int height) {
+    std::vector<engine::Renderer*> seen;
+    for (const auto& renderer : view.renderers)
+        if (engine::Renderer* r = renderer.get(); r && r->isActiveAndEnabled()) seen.push_back(r);
+    Destination destination{0, width, height};
+    if (const engine::RenderTexture* into = view.image ? view.image.get() : view.target.get()) {
+        if (!m_targets.bind(*into, m_frame)) return;
+        destination = {m_targets.framebuffer(*into), into->width, into->height};
+    }
+    drawCamera(render, view, seen, destination);
+    if (!view.effects.empty()) drawEffects(render, view, width, height);
+}
+
+void SceneRenderer::drawEffects(const engine::RenderSystem& render, const engine::RenderSystem::View& view, int width,
+                                int height) {
+    if (!m_effects) m_effects = std::make_unique<ImageEffectPasses>();
+    ImageEffectPasses::Frame frame;
+    frame.view = &view;
+    frame.targets = &m_targets;
+    frame.screen = render.screenImage();
+    frame.globalKeywords = &render.globalKeywords();
+    frame.textureOf = [this](const engine::Material::TextureSlot& slot) { return slotTexture(slot); };
+    frame.whiteTexture = m_whiteTexture;
+    frame.screenWidth = width;
+    frame.screenHeight = height;
+    frame.time = static_cast<float>(view.camera->world().time().sinceStart);
+    frame.frame = m_frame;
+    frame.log = &view.camera->world().log();
+    for (const engine::RenderSystem::Blit& blit : view.effects)
+        m_drawCalls += static_cast<std::size_t>(m_effects->draw(blit, frame));
+    m_current = nullptr;
+}
+
+void SceneRenderer::drawCamera(const engine::RenderSystem& render, const engine::RenderSystem::View& view,
+                               const std::vector<engine::Renderer*>& seen, const Destination& destination) {
+    const engine::Camera& camera = *view.camera;
     ++m_pass.id;
     const std::vector<engine::Light*> lights = render.lights();
     const engine::Light* sun = shadowingSun(lights);
     m_pass.shadows = 0;
-    if (sun && !drawShadows(render, camera, *sun)) sun = nullptr;
-    gatherLights(lights, sun);
-    m_pass.viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    m_pass.invertCulling = false;
+    // Renders taken on demand go without shadows: one shadow map a frame.
+    if (sun && (view.onDemand || !drawShadows(render, view, *sun))) sun = nullptr;
+    gatherLights(lights, sun, view.pixelLightLimit);
+    m_pass.viewProjection = view.projection * view.worldToCamera;
     const engine::SkySystem* sky = engine::SkySystem::find(camera.world());
     m_pass.paint = skyPaint(sky);
-    m_pass.eye = camera.transform().position();
+    m_pass.eye = view.eye;
+    m_pass.invertCulling = view.invertCulling;
+    m_pass.viewport[0] = static_cast<float>(destination.width);
+    m_pass.viewport[1] = static_cast<float>(destination.height);
     m_current = nullptr;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
-    switch (camera.clearFlags) {
+    glBindFramebuffer(GL_FRAMEBUFFER, destination.framebuffer);
+    glViewport(0, 0, destination.width, destination.height);
+    switch (view.clearFlags) {
     case engine::CameraClearFlags::Skybox:
         glClear(GL_DEPTH_BUFFER_BIT);
-        drawSky(camera, m_pass.paint);
+        drawSky(view, m_pass.paint);
         break;
     case engine::CameraClearFlags::SolidColor:
-        glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1.0f);
+        glClearColor(view.backgroundColor.r, view.backgroundColor.g, view.backgroundColor.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
     case engine::CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
     case engine::CameraClearFlags::Nothing: break;
     }
 
-    const engine::Vec3 eye = camera.transform().position();
+    const engine::Vec3 eye = view.eye;
     std::vector<Item> opaque;
     std::vector<Item> seeThrough;
     for (engine::Renderer* renderer : seen) {
@@ -203,7 +238,7 @@ void SceneRenderer::drawCamera(const engine::RenderSystem& render, const engine:
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     for (const Item& item : opaque) drawItem(item);
-    if (sky && sky->camera() == &camera) drawWeather(camera, *sky);
+    if (sky && sky->camera() == &camera && !view.onDemand) drawWeather(camera, *sky);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -213,17 +248,18 @@ void SceneRenderer::drawCamera(const engine::RenderSystem& render, const engine:
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0 + kShadowMapUnit);
     glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0 + kReflectionUnit);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
 }
 
-bool SceneRenderer::drawShadows(const engine::RenderSystem& render, const engine::Camera& camera,
+bool SceneRenderer::drawShadows(const engine::RenderSystem& render, const engine::RenderSystem::View& view,
                                 const engine::Light& sun) {
     const ShadowSettings settings = shadowSettings(render.quality(), sun.shadows);
     if (settings.filter == ShadowFilter::Off || m_shadowMapFailed) return false;
-    const engine::Transform& view = camera.transform();
-    const engine::Vec3 eye = view.position();
+    const engine::Vec3 eye = view.eye;
     const engine::Mat4 box =
-        fitShadowBox(eye, view.forward(), sun.transform().forward(), settings.distance, settings.resolution);
+        fitShadowBox(eye, view.forward, sun.transform().forward(), settings.distance, settings.resolution);
 
     // Casters come from every renderer, seen or not: what stands behind the
     // camera still shades what is in front of it.
@@ -231,7 +267,7 @@ bool SceneRenderer::drawShadows(const engine::RenderSystem& render, const engine
     std::vector<Item> casters;
     for (engine::Renderer* renderer : render.renderers()) {
         if (renderer->shadowCastingMode == engine::ShadowCastingMode::Off || !renderer->hasGeometry()) continue;
-        if (!(camera.cullingMask & layerBit(renderer->object().layer()))) continue;
+        if (!(view.cullingMask & layerBit(renderer->object().layer()))) continue;
         if (!reach.intersects(renderer->bounds())) continue;
         Item item;
         if (makeItem(*renderer, eye, item) && !item.blended) casters.push_back(item);
@@ -274,12 +310,11 @@ bool SceneRenderer::drawShadows(const engine::RenderSystem& render, const engine
     return true;
 }
 
-void SceneRenderer::drawSky(const engine::Camera& camera, const SkyPaint& paint) {
-    const engine::Transform& t = camera.transform();
-    const float halfHeight = camera.orthographic ? 0.0f : std::tan(camera.fieldOfView * 0.5f * engine::math::kDeg2Rad);
-    const engine::Vec3 forward = t.forward();
-    const engine::Vec3 right = t.right() * (halfHeight * camera.aspect());
-    const engine::Vec3 up = t.up() * halfHeight;
+void SceneRenderer::drawSky(const engine::RenderSystem::View& view, const SkyPaint& paint) {
+    const float halfHeight = view.orthographic ? 0.0f : std::tan(view.fieldOfView * 0.5f * engine::math::kDeg2Rad);
+    const engine::Vec3 forward = view.forward;
+    const engine::Vec3 right = view.right * (halfHeight * view.aspect);
+    const engine::Vec3 up = view.up * halfHeight;
     const engine::Color& horizon = paint.horizon;
     const engine::Color& zenith = paint.zenith;
     const engine::Color& below = paint.below;
@@ -321,7 +356,8 @@ void SceneRenderer::drawWeather(const engine::Camera& camera, const engine::SkyS
     m_current = nullptr;
 }
 
-void SceneRenderer::gatherLights(const std::vector<engine::Light*>& lights, const engine::Light* sun) {
+void SceneRenderer::gatherLights(const std::vector<engine::Light*>& lights, const engine::Light* sun, int limit) {
+    const int localLimit = limit < 0 ? kMaxLocalLights : std::min(limit, kMaxLocalLights);
     Pass& p = m_pass;
     p.directionalCount = 0;
     p.localLights = 0;
@@ -343,7 +379,7 @@ void SceneRenderer::gatherLights(const std::vector<engine::Light*>& lights, cons
                         p.directionalColor.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        if (p.localLights == kMaxLocalLights) continue;
+        if (p.localLights >= localLimit) continue;
         const auto i = static_cast<std::size_t>(p.localLights++);
         const engine::Vec3 where = t.position();
         const float halfCone = std::clamp(light->spotAngle, 1.0f, 179.0f) * 0.5f * engine::math::kDeg2Rad;
@@ -393,10 +429,12 @@ bool SceneRenderer::makeItem(engine::Renderer& renderer, engine::Vec3 eye, Item&
     item.cutout = kind.cutout;
     item.cutoff = kind.cutoff;
     item.twoSided = kind.twoSided;
+    item.reflective = kind.reflective;
+    if (kind.reflective) item.reflection = materialTexture(material.get(), "_ReflectionTex");
     item.castsBothSides = kind.twoSided || renderer.shadowCastingMode == engine::ShadowCastingMode::TwoSided;
     const engine::Color c = material ? material->color() : engine::Color::white();
     std::copy_n(std::array<float, 4>{c.r, c.g, c.b, c.a}.begin(), 4, item.color);
-    item.texture = material ? gpuTexture(material->mainTexture()) : m_whiteTexture;
+    item.texture = materialTexture(material.get(), "_MainTex");
     item.uvOffset = material ? material->mainTextureOffset() : engine::Vec2::zero();
     item.receiveShadows = renderer.receiveShadows;
     item.distance = engine::Vec3::distance(eye, renderer.bounds().center);
@@ -452,8 +490,8 @@ void SceneRenderer::skin(const engine::SkinnedMeshRenderer& renderer, const GpuM
 
 const SurfaceProgram& SceneRenderer::useSurfaceProgram(const Item& item) {
     const Pass& p = m_pass;
-    const SceneProgramKind kind{p.localLights, false, item.cutout, p.shadows};
-    const int variant = (kind.cutout ? 1 : 0) + 2 * kind.shadows;
+    const SceneProgramKind kind{p.localLights, false, item.cutout, p.shadows, item.reflective};
+    const int variant = (kind.cutout ? 1 : 0) + 2 * kind.shadows + 6 * (kind.reflective ? 1 : 0);
     std::unique_ptr<SurfaceProgram>& slot =
         m_surfacePrograms[static_cast<std::size_t>(kind.localLights + (kMaxLocalLights + 1) * variant)];
     if (!slot) slot = std::make_unique<SurfaceProgram>(kind);
@@ -471,6 +509,7 @@ const SurfaceProgram& SceneRenderer::useSurfaceProgram(const Item& item) {
     glUniform3f(program.fogColor, paint.fog.r, paint.fog.g, paint.fog.b);
     glUniform1f(program.fogDensitySquared, paint.fogDensity * paint.fogDensity);
     glUniform1i(program.directionalCount, p.directionalCount);
+    glUniform2f(program.viewportSize, p.viewport[0], p.viewport[1]);
     glUniform3fv(program.directionalDirection, kMaxDirectionalLights, p.directionalDirection.data());
     glUniform3fv(program.directionalColor, kMaxDirectionalLights, p.directionalColor.data());
     if (p.localLights > 0) {
@@ -500,6 +539,11 @@ void SceneRenderer::drawItem(const Item& item) {
     glUniform2f(program.uvOffset, item.uvOffset.x, item.uvOffset.y);
     glUniform1f(program.cutoff, item.cutoff);
     glUniform1f(program.shadowStrength, item.receiveShadows ? 1.0f : 0.0f);
+    if (item.reflective) {
+        glActiveTexture(GL_TEXTURE0 + kReflectionUnit);
+        glBindTexture(GL_TEXTURE_2D, item.reflection);
+        glActiveTexture(GL_TEXTURE0 + kMainTextureUnit);
+    }
     glBindTexture(GL_TEXTURE_2D, item.texture);
     glBindVertexArray(item.vertexArray);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT, nullptr);
@@ -533,8 +577,8 @@ void SceneRenderer::setCulling(const Item& item, GLenum cullFace) {
     }
     glEnable(GL_CULL_FACE);
     glCullFace(cullFace);
-    // A mirrored transform turns the winding around.
-    glFrontFace(item.mirrored ? GL_CCW : GL_CW);
+    // A mirrored transform or view turns the winding around.
+    glFrontFace(item.mirrored != m_pass.invertCulling ? GL_CCW : GL_CW);
 }
 
 SceneRenderer::GpuMesh* SceneRenderer::gpuMesh(const std::shared_ptr<engine::Mesh>& mesh) {
@@ -591,6 +635,19 @@ GLuint SceneRenderer::gpuTexture(const std::shared_ptr<const engine::Texture2D>&
     return gpu.id;
 }
 
+GLuint SceneRenderer::slotTexture(const engine::Material::TextureSlot& slot) {
+    if (slot.renderTexture) return m_targets.color(*slot.renderTexture);
+    return slot.texture && slot.texture->hasPixels() ? gpuTexture(slot.texture) : 0;
+}
+
+GLuint SceneRenderer::materialTexture(const engine::Material* material, const char* property) {
+    if (!material) return m_whiteTexture;
+    const auto& textures = material->textures();
+    const auto it = textures.find(property);
+    const GLuint id = it == textures.end() ? 0 : slotTexture(it->second);
+    return id ? id : m_whiteTexture;
+}
+
 void SceneRenderer::release(GpuMesh& mesh) {
     if (mesh.vertexArray) glDeleteVertexArrays(1, &mesh.vertexArray);
     if (mesh.vertexBuffer) glDeleteBuffers(1, &mesh.vertexBuffer);
@@ -609,6 +666,7 @@ void SceneRenderer::release(SkinnedCopy& copy) {
 
 void SceneRenderer::forgetDead() {
     m_framesSinceSweep = 0;
+    m_targets.sweep(m_frame, kSweepInterval);
     for (auto it = m_meshes.begin(); it != m_meshes.end();) {
         if (!it->second.stamp.source.expired()) {
             ++it;

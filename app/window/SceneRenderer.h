@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/window/GlFunctions.h"
+#include "app/window/ImageEffectPasses.h"
 #include "app/window/MeshStamp.h"
+#include "app/window/RenderTargets.h"
 #include "app/window/SceneShaders.h"
 #include "app/window/ShadowMap.h"
 #include "app/window/ShadowSettings.h"
@@ -10,6 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Vec2.h"
+#include "engine/render/RenderSystem.h"
 
 #include <array>
 #include <cstddef>
@@ -22,7 +25,6 @@ class Camera;
 class Light;
 class Mesh;
 class Renderer;
-class RenderSystem;
 class SkinnedMeshRenderer;
 class SkySystem;
 struct Texture2D;
@@ -43,6 +45,12 @@ namespace app {
 // camera it renders for sees its rain and snow. Needs a current GL context
 // for its whole life.
 //
+// Views go where their camera drew: the screen or a render texture, made
+// on the GPU at first use. A view followed by image effects is drawn into
+// its camera's image (with a depth texture) and the effects' passes carry
+// it on; without effects and render textures nothing is drawn off screen.
+// A material's "_MainTex" may be a picture or a render texture.
+//
 // Meshes and textures go to the GPU once each and are shared by everything
 // that draws them; those no longer alive are freed every few seconds.
 // Texture pixels are taken as fixed once uploaded. Uv (0, 0) is the
@@ -55,8 +63,8 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Clears the framebuffer and draws every camera that draws to the screen,
-    // in depth order, with its clear settings.
+    // Clears the framebuffer and draws every view in order, each with its
+    // camera's clear settings.
     void draw(const engine::RenderSystem& render, int width, int height);
     std::size_t drawCalls() const { return m_drawCalls; }
 
@@ -104,6 +112,8 @@ private:
         float cutoff = 0.0f;
         bool twoSided = false;
         bool castsBothSides = false; // in the shadow map
+        bool reflective = false;
+        GLuint reflection = 0;
         bool receiveShadows = true;
         float distance = 0.0f; // from the camera, for sorting the see-through ones
     };
@@ -127,16 +137,28 @@ private:
         std::array<float, kMaxLocalLights> localRange{};
         SkyPaint paint;
         engine::Vec3 eye;
+        bool invertCulling = false;
+        float viewport[2] = {};
+    };
+    // Where a view is drawn.
+    struct Destination {
+        GLuint framebuffer = 0;
+        int width = 0;
+        int height = 0;
     };
 
-    void drawCamera(const engine::RenderSystem& render, const engine::Camera& camera,
-                    const std::vector<engine::Renderer*>& seen, int width, int height);
+    void drawView(const engine::RenderSystem& render, const engine::RenderSystem::View& view, int width, int height);
+    void drawCamera(const engine::RenderSystem& render, const engine::RenderSystem::View& view,
+                    const std::vector<engine::Renderer*>& seen, const Destination& destination);
+    void drawEffects(const engine::RenderSystem& render, const engine::RenderSystem::View& view, int width, int height);
     // Renders the shadow map and sets the pass's shadow fields; false when
-    // this camera gets no shadows.
-    bool drawShadows(const engine::RenderSystem& render, const engine::Camera& camera, const engine::Light& sun);
-    void drawSky(const engine::Camera& camera, const SkyPaint& paint);
+    // this view gets no shadows.
+    bool drawShadows(const engine::RenderSystem& render, const engine::RenderSystem::View& view,
+                     const engine::Light& sun);
+    void drawSky(const engine::RenderSystem::View& view, const SkyPaint& paint);
     void drawWeather(const engine::Camera& camera, const engine::SkySystem& sky);
-    void gatherLights(const std::vector<engine::Light*>& lights, const engine::Light* sun);
+    // At most `limit` point and spot lights; all (up to the arrays) for -1.
+    void gatherLights(const std::vector<engine::Light*>& lights, const engine::Light* sun, int limit);
     bool makeItem(engine::Renderer& renderer, engine::Vec3 eye, Item& item);
     // This frame's skinned copy of the renderer's mesh, skinned on first use.
     const SkinnedCopy& skinnedCopy(engine::SkinnedMeshRenderer& renderer, const GpuMesh& mesh);
@@ -147,16 +169,21 @@ private:
     void drawDepth(const Item& item);
     GpuMesh* gpuMesh(const std::shared_ptr<engine::Mesh>& mesh);
     GLuint gpuTexture(const std::shared_ptr<const engine::Texture2D>& texture);
+    // A slot's picture or render texture; 0 for neither.
+    GLuint slotTexture(const engine::Material::TextureSlot& slot);
+    GLuint materialTexture(const engine::Material* material, const char* property);
     void release(GpuMesh& mesh);
     void release(SkinnedCopy& copy);
     void forgetDead();
 
-    // By local light count, cutting out and shadows; made on first use.
-    std::array<std::unique_ptr<SurfaceProgram>, (kMaxLocalLights + 1) * 2 * 3> m_surfacePrograms;
+    // By local light count, cutting out, shadows and reflecting; made on first use.
+    std::array<std::unique_ptr<SurfaceProgram>, (kMaxLocalLights + 1) * 2 * 3 * 2> m_surfacePrograms;
     std::array<std::unique_ptr<DepthProgram>, 2> m_depthPrograms; // by cutting out
     std::unique_ptr<SkinProgram> m_skin;
     std::unique_ptr<SkyProgram> m_sky;
-    std::unique_ptr<WeatherParticles> m_weather; // made when rain or snow first falls
+    std::unique_ptr<WeatherParticles> m_weather;  // made when rain or snow first falls
+    std::unique_ptr<ImageEffectPasses> m_effects; // made for the first image effect
+    RenderTargets m_targets;
     ShadowMap m_shadowMap;
     bool m_shadowMapFailed = false;
     GLuint m_whiteTexture = 0;

@@ -113,9 +113,20 @@ float sunShare() {
 #endif
 }
 #endif
+#if REFLECTIVE
+uniform sampler2D uReflectionTex;
+uniform vec2 uViewportSize;
+#endif
 out vec4 fragColor;
 void main() {
     vec4 surface = texture(uMainTex, vUv) * uColor;
+#if REFLECTIVE
+    // The reflection was drawn with this view's projection: it lines up with the screen.
+    vec3 reflected = texture(uReflectionTex, gl_FragCoord.xy / uViewportSize).rgb * surface.rgb;
+    vec3 away = vWorldPosition - uEye;
+    fragColor = vec4(mix(uFogColor, reflected, exp(-dot(away, away) * uFogDensitySquared)), surface.a);
+    return;
+#endif
 #if CUTOUT
     if (surface.a < uCutoff) discard;
     surface.a = 1.0;
@@ -219,7 +230,8 @@ void main() {
 std::string header(const SceneProgramKind& kind) {
     return "#version 330 core\n#define LOCAL_LIGHTS " + std::to_string(kind.localLights) + "\n#define SKINNED " +
            (kind.skinned ? "1" : "0") + "\n#define CUTOUT " + (kind.cutout ? "1" : "0") + "\n#define SHADOWS " +
-           std::to_string(kind.shadows) + "\n#define MAX_BONES " + std::to_string(kMaxSkinBones) + "\n";
+           std::to_string(kind.shadows) + "\n#define REFLECTIVE " + (kind.reflective ? "1" : "0") +
+           "\n#define MAX_BONES " + std::to_string(kMaxSkinBones) + "\n";
 }
 
 } // namespace
@@ -252,9 +264,11 @@ SurfaceProgram::SurfaceProgram(const SceneProgramKind& kind) {
     shadowNormalOffset = glGetUniformLocation(id, "uShadowNormalOffset");
     shadowTexel = glGetUniformLocation(id, "uShadowTexel");
     shadowStrength = glGetUniformLocation(id, "uShadowStrength");
+    viewportSize = glGetUniformLocation(id, "uViewportSize");
     glUseProgram(id);
     glUniform1i(glGetUniformLocation(id, "uMainTex"), kMainTextureUnit);
     glUniform1i(glGetUniformLocation(id, "uShadowMap"), kShadowMapUnit);
+    glUniform1i(glGetUniformLocation(id, "uReflectionTex"), kReflectionUnit);
 }
 
 SurfaceProgram::~SurfaceProgram() { glDeleteProgram(id); }

@@ -13,6 +13,8 @@ struct SceneProgramKind {
     bool skinned = false;
     bool cutout = false;
     int shadows = 0; // 0 none, 1 hard, 2 soft
+    // Shows the reflection texture where the surface lies on the screen.
+    bool reflective = false;
 };
 
 // A lit, textured surface program and where its uniforms are.
@@ -48,6 +50,7 @@ struct SurfaceProgram {
     GLint shadowNormalOffset = -1;
     GLint shadowTexel = -1;
     GLint shadowStrength = -1;
+    GLint viewportSize = -1;
     // Which camera pass last gave it the lights and the view.
     unsigned long long pass = 0;
 };
@@ -102,6 +105,7 @@ struct SkyProgram {
 // Texture units the surface programs sample.
 constexpr GLint kMainTextureUnit = 0;
 constexpr GLint kShadowMapUnit = 1;
+constexpr GLint kReflectionUnit = 2;
 // Vertex attribute slots.
 constexpr GLuint kPositionAttribute = 0;
 constexpr GLuint kNormalAttribute = 1;

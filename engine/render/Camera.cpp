@@ -6,6 +6,8 @@
 #include "engine/render/RenderSystem.h"
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 namespace engine {
 
@@ -24,14 +26,39 @@ float Camera::aspect() const {
 }
 
 Mat4 Camera::worldToCameraMatrix() const {
+    if (m_worldToCamera) return *m_worldToCamera;
     const Transform& t = transform();
     return Mat4::rotate(t.rotation().inverse()) * Mat4::translate(-t.position());
 }
 
 Mat4 Camera::projectionMatrix() const {
+    if (m_projection) return *m_projection;
     if (!orthographic) return Mat4::perspective(fieldOfView, aspect(), nearClip, farClip);
     const float halfWidth = orthographicSize * aspect();
     return Mat4::ortho(-halfWidth, halfWidth, -orthographicSize, orthographicSize, nearClip, farClip);
+}
+
+Mat4 Camera::calculateObliqueMatrix(const Vec4& clipPlane) const {
+    Mat4 projection = projectionMatrix();
+    const Mat4 inverse = projection.inverse();
+    // The view's far corner on the plane's far side, in clip space then in view space.
+    const Vec4 planeInClip = inverse.transpose() * clipPlane;
+    const auto sign = [](float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); };
+    const Vec4 corner = inverse * Vec4(sign(planeInClip.x), sign(planeInClip.y), 1.0f, 1.0f);
+    const float along = Vec4::dot(clipPlane, corner);
+    if (std::fabs(along) < 1e-12f) return projection;
+    const Vec4 lastRow = projection.getRow(3);
+    const Vec4 scaled = clipPlane * (2.0f * Vec4::dot(lastRow, corner) / along);
+    for (int col = 0; col < 4; ++col) projection(2, col) = scaled[col] - lastRow[col];
+    return projection;
+}
+
+void Camera::render() {
+    if (targetTexture && (targetTexture->width < 1 || targetTexture->height < 1))
+        throw std::invalid_argument("Camera '" + object().name() + "' cannot render into '" + targetTexture->name +
+                                    "' of " + std::to_string(targetTexture->width) + " x " +
+                                    std::to_string(targetTexture->height) + " pixels");
+    if (auto* render = world().findSystem<RenderSystem>()) render->renderNow(*this);
 }
 
 Frustum Camera::frustum() const { return Frustum(projectionMatrix() * worldToCameraMatrix()); }

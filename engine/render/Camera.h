@@ -13,6 +13,8 @@
 namespace engine {
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
+// What a camera leaves for its image effects besides its colours.
+enum class DepthTextureMode { None, Depth };
 
 // A view of the world. View space follows the world's left-handed axes: the
 // camera at the origin looking down +z with +y up; scale is ignored.
@@ -35,6 +37,8 @@ public:
     std::uint32_t cullingMask = kEverything; // bit n draws layer n
     float depth = 0.0f;                      // lower draws first
     std::shared_ptr<RenderTexture> targetTexture;
+    // Depth: effects read the scene's depth as "_CameraDepthTexture".
+    DepthTextureMode depthTextureMode = DepthTextureMode::None;
 
     // Width over height: as set, else from the image size.
     float aspect() const;
@@ -43,8 +47,18 @@ public:
     int pixelWidth() const;
     int pixelHeight() const;
 
+    // From the transform and the lens, unless set; a set matrix stays until reset.
     Mat4 worldToCameraMatrix() const;
+    void setWorldToCameraMatrix(const Mat4& matrix) { m_worldToCamera = matrix; }
+    void resetWorldToCameraMatrix() { m_worldToCamera.reset(); }
     Mat4 projectionMatrix() const;
+    void setProjectionMatrix(const Mat4& matrix) { m_projection = matrix; }
+    void resetProjectionMatrix() { m_projection.reset(); }
+    // The projection with its near plane moved onto clipPlane (view space,
+    // (normal, d) with the kept side positive) and its far plane tilted to
+    // keep the view's corners: nothing on the other side of the plane is
+    // drawn, and depth keeps its precision.
+    Mat4 calculateObliqueMatrix(const Vec4& clipPlane) const;
     Frustum frustum() const;
 
     Vec3 worldToViewportPoint(Vec3 world) const;
@@ -53,6 +67,12 @@ public:
     Vec3 viewportToWorldPoint(Vec3 viewport) const;
     // From the near plane through the screen point (z ignored).
     Ray screenPointToRay(Vec3 screen) const;
+
+    // Draws the camera once now, into its target texture (else the screen),
+    // also when it is disabled: its draw hooks and image effects run at
+    // once and the window draws the picture as the world stands now. Throws
+    // std::invalid_argument for a target texture without pixels.
+    void render();
 
     // The first enabled camera whose object is tagged "MainCamera", else the
     // first enabled camera; null when there is none.
@@ -66,6 +86,8 @@ public:
 
 private:
     std::optional<float> m_aspect;
+    std::optional<Mat4> m_worldToCamera;
+    std::optional<Mat4> m_projection;
 };
 
 } // namespace engine

@@ -37,7 +37,20 @@ std::shared_ptr<const Texture2D> Material::getTexture(std::string_view property)
 }
 
 void Material::setTexture(std::string_view property, std::shared_ptr<const Texture2D> texture) {
-    slot(property).texture = std::move(texture);
+    TextureSlot& s = slot(property);
+    s.texture = std::move(texture);
+    s.renderTexture.reset();
+}
+
+std::shared_ptr<RenderTexture> Material::getRenderTexture(std::string_view property) const {
+    auto it = m_textures.find(property);
+    return it == m_textures.end() ? nullptr : it->second.renderTexture;
+}
+
+void Material::setRenderTexture(std::string_view property, std::shared_ptr<RenderTexture> texture) {
+    TextureSlot& s = slot(property);
+    s.renderTexture = std::move(texture);
+    s.texture.reset();
 }
 
 Vec2 Material::getTextureOffset(std::string_view property) const {

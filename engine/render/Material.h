@@ -2,6 +2,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 
 #include <map>
@@ -30,8 +31,11 @@ public:
     float getFloat(std::string_view property) const;
     void setFloat(std::string_view property, float value);
     std::shared_ptr<const Texture2D> getTexture(std::string_view property) const;
-    // A null texture still declares the property.
+    // A null texture still declares the property. A slot holds a picture or
+    // a render texture: setting one clears the other.
     void setTexture(std::string_view property, std::shared_ptr<const Texture2D> texture);
+    std::shared_ptr<RenderTexture> getRenderTexture(std::string_view property) const;
+    void setRenderTexture(std::string_view property, std::shared_ptr<RenderTexture> texture);
     Vec2 getTextureOffset(std::string_view property) const;
     // Also declares the property as a texture slot.
     void setTextureOffset(std::string_view property, Vec2 offset);
@@ -50,6 +54,7 @@ public:
 
     struct TextureSlot {
         std::shared_ptr<const Texture2D> texture;
+        std::shared_ptr<RenderTexture> renderTexture;
         Vec2 offset;
     };
     // The property bags, for the window's shaders.

@@ -5,9 +5,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/ResetOnNewWorld.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Controllers.h"
+#include "engine/kits/SkySystem.h"
 #include "engine/math/Color.h"
 #include "engine/platform/FileAccess.h"
 #include "engine/platform/Services.h"
@@ -15,6 +17,10 @@
 #include "engine/ui/Image.h"
 #include "game/ads/AdvertWrapper.h"
 #include "game/core/SaveDataStream.h"
+#include "game/events/Birthday.h"
+#include "game/events/EventCalendar.h"
+#include "game/events/GameEvent.h"
+#include "game/events/MissionWaypoint.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -70,6 +76,8 @@ bool GameState::pause = false;
 void GameState::onCreate() {
     if (gameInstance && gameInstance.get() != this) {
         gameInstance->adoptSceneReferences(*this);
+        // The new copy of the main scene brings its own sky once it is running.
+        gameInstance->startRoutine(gameInstance->CheckEventsDatesAgain());
         world().destroy(object());
         return;
     }
@@ -152,7 +160,14 @@ engine::Routine GameState::ControlsControl(float time) {
     engine::Controllers::setTouchControlsEnabled(true);
 }
 
-void GameState::ContinueGame() { engine::Controllers::setTouchControlsEnabled(true); }
+void GameState::ContinueGame() {
+    engine::Controllers::setTouchControlsEnabled(true);
+    if (!CurrentEvent) return;
+    if (auto* challenge = CurrentEvent->getComponent<GameEvent>()) {
+        challenge->FinishEvent();
+        CurrentEvent = nullptr;
+    }
+}
 
 void GameState::playSoundCopy(const std::shared_ptr<const engine::AudioClip>& clip,
                               std::optional<engine::Vec3> position, bool failureIsError,
@@ -227,11 +242,51 @@ void GameState::SumDay() {
     engine::Log::info("hi");
 }
 
-void GameState::ShowWaypointer() { Waypointer->setActive(true); }
+void GameState::enableMissionWaypoint() const {
+    engine::Transform* camera = MainCameraGame ? &MainCameraGame->transform() : nullptr;
+    for (int level = 0; camera && level < 4; ++level) camera = camera->child(0);
+    if (!camera) return;
+    if (auto* marker = camera->object().getComponent<MissionWaypoint>()) marker->setEnabled(true);
+}
 
-void GameState::HideWaypointer() { Waypointer->setActive(false); }
+void GameState::ShowWaypointer() {
+    enableMissionWaypoint();
+    Waypointer->setActive(true);
+}
 
-void GameState::CheckEventsDates() {}
+void GameState::HideWaypointer() {
+    enableMissionWaypoint();
+    Waypointer->setActive(false);
+}
+
+void GameState::CheckEventsDates() {
+    try {
+        currentDate = engine::Device::now();
+        engine::SkySystem* sky = engine::SkySystem::find(world());
+        if (!sky) throw std::runtime_error("there is no sky system");
+        // The year first, so that a leap year's last day is a day of it.
+        sky->setYear(currentDate->year);
+        sky->setDayOfYear(EventCalendar::dayCount(*currentDate));
+        if (event_season == 0) event_season = currentDate->month;
+    } catch (const std::exception& e) {
+        engine::Log::error(std::string("Se genero une error ") + e.what());
+        event_season = 0;
+    }
+    if (const std::string_view scene = EventCalendar::seasonalScene(event_season); !scene.empty()) {
+        isMonthEvent = true;
+        addSceneOnce(scene);
+    }
+    if (Birthday && currentDate && Birthday->FindBirthday(*currentDate)) addSceneOnce(EventCalendar::kBirthdayScene);
+}
+
+engine::Routine GameState::CheckEventsDatesAgain() {
+    co_await engine::wait::nextFrame();
+    CheckEventsDates();
+}
+
+void GameState::addSceneOnce(std::string_view scene) {
+    if (!engine::Scenes::isLoaded(scene)) engine::Scenes::loadAdditive(scene);
+}
 
 void GameState::SaveGame() {
     const auto bytes = SaveDataStream::write(SaveData(1, 0.0f, 100, 0, 1));

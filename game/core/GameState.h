@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace veradell::game {
@@ -91,9 +92,8 @@ public:
     void HideBlack(float time, bool showControls);
     engine::Routine FadeTo(float aValue, float aTime);
     engine::Routine ControlsControl(float time);
-    // Gives the controls back after an event's result panel. Finishing the
-    // running collection challenge (FinishEvent of CurrentEvent's GameEvent,
-    // then clearing CurrentEvent) is still missing: the event code is not built.
+    // Gives the controls back after an event's result panel and finishes the
+    // running collection challenge, if any.
     void ContinueGame();
 
     // Pitches are percentages: 90 and 110 give a pitch between 0.9 and 1.1.
@@ -106,13 +106,14 @@ public:
     void Vibrate();
     void SumKills();
     void SumDay();
-    // Show or hide the quest waypoint marker. Neither enables the camera's
-    // MissionWaypoint component yet (first child four levels below
-    // MainCameraGame): the waypoint code is not built.
+    // Show or hide the quest waypoint marker; both first enable the
+    // MissionWaypoint on the game camera (first child four levels below
+    // MainCameraGame).
     void ShowWaypointer();
     void HideWaypointer();
     // Reads today's date, sets the sky's day and year and adds the month's
-    // seasonal scene; the event calendar supplies it, until then it does nothing.
+    // seasonal scene, and the birthday scene on a listed birthday; a scene
+    // still loaded is not added twice.
     void CheckEventsDates();
 
     // The save file, "gamesave.save" in the device's data folder.
@@ -120,9 +121,13 @@ public:
     void LoadGame();
 
 private:
+    void enableMissionWaypoint() const;
     // A hub of a newer copy of the main scene hands its scene's references to
     // this one before it goes, so nothing here points into the scene it replaced.
     void adoptSceneReferences(const GameState& newer);
+    // CheckEventsDates a frame later, for a new copy of the main scene.
+    engine::Routine CheckEventsDatesAgain();
+    void addSceneOnce(std::string_view scene);
     // Plays `clip` on a copy of the sound template at `position` (without
     // one, at the main camera) and destroys the copy after the clip's length;
     // `play` sets up and starts the copy's source. A failure plays nothing and

@@ -5,6 +5,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "game/animals/AnimalController.h"
+#include "game/events/EventSeason.h"
+#include "game/events/GameEvent.h"
 #include "game/npc/CosmeticsNPC.h"
 #include "game/npc/NPCcontroller.h"
 
@@ -109,13 +111,18 @@ void NPCManagerv2::fill(engine::SceneObject& npc, CharacterGenere sex, const NPC
     if (offersEvent && record.eventId >= static_cast<int>(EventsList.size()))
         throw std::out_of_range("eventId " + std::to_string(record.eventId) + " is outside EventsList (" +
                                 std::to_string(EventsList.size()) + " entries)");
-    // Not complete: the challenge's link back to its NPC and the seasonal
-    // event component in SeasonEvents wait for the event components.
     if (record.hasEvent) {
         controller->hasEvent = true;
         controller->EventGame = EventsList[static_cast<std::size_t>(record.eventId)];
+        if (controller->EventGame)
+            if (auto* challenge = controller->EventGame->getComponent<GameEvent>()) challenge->NPC = npc;
     }
-    if (record.hasEventSeason && !EventsList.empty()) controller->hasEvent = true;
+    if (record.hasEventSeason && !EventsList.empty()) {
+        controller->hasEvent = true;
+        const engine::Ref<engine::SceneObject>& event = EventsList[static_cast<std::size_t>(record.eventId)];
+        if (auto* season = event ? event->getComponent<EventSeason>() : nullptr)
+            controller->SeasonEvents.push_back(engine::Ref<engine::Component>(season));
+    }
 }
 
 } // namespace veradell::game

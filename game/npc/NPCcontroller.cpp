@@ -326,10 +326,9 @@ void NPCcontroller::knockDown(SceneObject& weapon) {
     if (hub) hub->CreateSound(item->hitAudio, transform().position(), 90.0f, 110.0f, 1.0f, 20.0f);
     canWalk = false;
     if (controller) controller->setEnabled(false);
-    if (NPCnav) {
-        NPCnav->SetTarget({});
-        NPCnav->setEnabled(false);
-    }
+    if (NPCnav) NPCnav->SetTarget({});
+    // The agent as well: left on, it drags the fallen body along its path.
+    AIDisableEnable(false);
     isLive = false;
     if (helper) helper->setRagdolled(true);
     if (hub) {

@@ -69,6 +69,8 @@ protected:
 TEST_F(TownHousesContentTest, eachHouseOpensOnQAtItsFrontDoorAndLetsThePlayerOutThere) {
     load(true);
     ASSERT_NE(player, nullptr);
+    // The use button talks to anybody near; the walkers keep away here.
+    tw->findPath("/NPC")->setActive(false);
     for (const char* house : {"House1", "House3", "House5"}) {
         const std::string name(house);
         auto& manager = component<game::HouseNPCManager>("/" + name + "Manager");

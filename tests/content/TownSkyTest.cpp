@@ -15,7 +15,10 @@ namespace veradell::test {
 
 TEST(TownSky, theTownsSkyDrivesItsSunFollowsThePlayerAndRendersForTheGameCamera) {
     TempFolder data("town-sky");
-    GameTestWorld tw(GameTestWorld::settingsWith(data.path()));
+    // The calendar gives the sky the day's date: the first of March, as the town's sky starts.
+    engine::WorldSettings settings = GameTestWorld::settingsWith(data.path());
+    settings.date = engine::DateTime{2026, 3, 1, 10, 0, 0};
+    GameTestWorld tw(settings);
     content::registerScenes(tw.world());
     content::startInPlay(tw.world());
     tw->scenes().load("VeradellDia");

@@ -3,17 +3,23 @@
 #include "engine/core/FieldWriter.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "game/character/camera/CameraTest.h"
+#include "game/character/camera/SpringArm.h"
 
 namespace veradell::game {
 
 void CamaraPlayer::onStart() {
     freeLook = camaraCurrent->getComponentInChildren<engine::OrbitCamera>(true);
     wallClip = camaraCurrent->getComponentInChildren<engine::WallClipGuard>(true);
+    viewInput = camaraCurrent->getComponentInChildren<Tovrel::Camera::CameraTest>(true);
+    springArm = camaraCurrent->getComponentInChildren<SpringArm>(true);
 }
 
 void CamaraPlayer::enableFreeLook(bool enable) {
     if (freeLook) freeLook->setEnabled(enable);
     if (wallClip) wallClip->setEnabled(enable);
+    if (viewInput) viewInput->setEnabled(enable);
+    if (springArm) springArm->setEnabled(enable);
 }
 
 engine::Quat CamaraPlayer::viewRotation(engine::Quat rotation) const {

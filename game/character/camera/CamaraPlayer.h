@@ -8,10 +8,18 @@
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 
+namespace Tovrel::Camera {
+class CameraTest;
+}
+
 namespace veradell::game {
 
+class SpringArm;
+
 // Moves a free-look camera to a fixed conversation view and back, for the
-// older conversation component.
+// older conversation component. Whatever steers the rig's camera (an orbit
+// camera and its wall guard, or the game rig's view input and spring arm)
+// is off while the view is held.
 class CamaraPlayer : public engine::ComponentOf<CamaraPlayer> {
 public:
     engine::Ref<engine::SceneObject> camaraCurrent; // the rig with the free-look camera
@@ -21,8 +29,10 @@ public:
     bool isinConversation = false;                // set by the older conversation component
     engine::Vec3 savedPosition;
     engine::Quat savedRotation;
-    engine::Ref<engine::OrbitCamera> freeLook;   // found at start
-    engine::Ref<engine::WallClipGuard> wallClip; // found at start
+    engine::Ref<engine::OrbitCamera> freeLook;           // found at start
+    engine::Ref<engine::WallClipGuard> wallClip;         // found at start
+    engine::Ref<::Tovrel::Camera::CameraTest> viewInput; // found at start
+    engine::Ref<SpringArm> springArm;                    // found at start
 
     void describe(engine::FieldWriter& out) const override;
     void onStart() override;

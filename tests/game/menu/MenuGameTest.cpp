@@ -161,6 +161,9 @@ TEST_F(MenuGameTest, anInterruptedIntroIsHiddenAtTheNextStart) {
 }
 
 TEST_F(MenuGameTest, theClockStaysEmptyWithoutASkyAndShowsItsTimeOnceThereIsOne) {
+    // The hub's calendar reports the missing sky at its start; the clock must add nothing.
+    tw.step();
+    tw.log().clear();
     tw.stepSeconds(2.5f);
     EXPECT_EQ(menu->CurrentTimeText->text, "");
     EXPECT_FALSE(tw.log().contains("rror"));

@@ -110,7 +110,7 @@ TEST(NpcRosterFileTest, aBrokenFileOrListIsNamedAndGivesNoRecords) {
 }
 
 TEST(NpcRosterFileTest, theShippedRostersReadWithoutAnError) {
-    for (const auto& [file, people] : {std::pair{"npcs/town.json", 20u}, std::pair{"npcs/yard.json", 5u}}) {
+    for (const auto& [file, people] : {std::pair{"npcs/town.json", 23u}, std::pair{"npcs/yard.json", 5u}}) {
         SCOPED_TRACE(file);
         GameTestWorld tw;
         const auto roster = game::loadNPCConfiguration(file);

@@ -11,10 +11,15 @@
 #include "content/TownBroom.h"
 #include "content/TownCar.h"
 #include "content/TownChallenges.h"
+#include "content/TownCity.h"
+#include "content/TownClass.h"
+#include "content/TownClocks.h"
+#include "content/TownCutScene.h"
 #include "content/TownDelivery.h"
 #include "content/TownDoors.h"
 #include "content/TownEffects.h"
 #include "content/TownGhost.h"
+#include "content/TownHouses.h"
 #include "content/TownInformation.h"
 #include "content/TownItems.h"
 #include "content/TownMirror.h"
@@ -152,6 +157,11 @@ void buildVeradellDia(engine::World& world) {
     addTownPeople(world, *menu.NPC);
     veradell::game::EventGhost& ghost = addTownGhost(world, hub, menu);
     addPlayerRoom(world, ghost);
+    addTownHouses(world, menu);
+    addTownClass(world, menu);
+    addTownCutScene(world);
+    addTownCity(world);
+    addTownClocks(world);
     // Every body of the creator may become the player.
     const std::vector<engine::SceneObject*> bodies =
         menu.Player ? playerBodies(*menu.Player) : std::vector<engine::SceneObject*>{};

@@ -1,5 +1,6 @@
 #include "content/PlayerRoom.h"
 
+#include "content/ComputerKit.h"
 #include "content/DoorKit.h"
 #include "content/PlayerKit.h"
 #include "content/SoundMaking.h"
@@ -128,6 +129,8 @@ void buildDesk(engine::World& world) {
     for (const float z : {-24.62f, -23.38f})
         for (const float x : {61.5f, 62.1f}) block(world, "DeskLeg", {x, 0.36f, z}, {0.05f, 0.72f, 0.05f}, desk);
     buildChair(world, "DeskChair", {61.0f, 0.0f, -24.0f}, 90.0f, Color{0.3f, 0.4f, 0.55f, 1.0f});
+    // Facing the chair, on the desk top.
+    buildComputer(world, world.createObject("PlayerComputer"), {61.8f, 0.76f, -24.0f}, -90.0f);
     block(world, "Wardrobe", {61.4f, 1.0f, -27.1f}, {1.4f, 2.0f, 0.9f}, Color{0.5f, 0.33f, 0.2f, 1.0f});
     block(world, "Rug", {57.8f, 0.01f, -24.5f}, {2.4f, 0.01f, 1.6f}, Color{0.65f, 0.2f, 0.2f, 1.0f});
 }

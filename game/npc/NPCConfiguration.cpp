@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Resources.h"
+#include "game/core/JsonRecord.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,37 +14,21 @@
 namespace veradell::game {
 namespace {
 
-using nlohmann::json;
+using json_record::Field;
+using json_record::json;
+using json_record::Problem;
+using json_record::readBool;
+using json_record::readText;
 
-// What is wrong with a field's value; empty when it was read.
-using Problem = std::optional<std::string>;
+constexpr int kLargestNumber = 1000000;
+constexpr float kLargestMeasure = 10000.0f;
 
 Problem readInt(const json& value, int& out, int minimum) {
-    if (!value.is_number_integer()) return "is not a whole number";
-    const auto number = value.get<long long>();
-    if (number < minimum || number > 1000000) return "is out of range (" + std::to_string(number) + ")";
-    out = static_cast<int>(number);
-    return std::nullopt;
+    return json_record::readInt(value, out, minimum, kLargestNumber);
 }
 
 Problem readFloat(const json& value, float& out, float minimum) {
-    if (!value.is_number()) return "is not a number";
-    const double number = value.get<double>();
-    if (number < minimum || number > 10000.0) return "is out of range (" + value.dump() + ")";
-    out = static_cast<float>(number);
-    return std::nullopt;
-}
-
-Problem readBool(const json& value, bool& out) {
-    if (!value.is_boolean()) return "is not true or false";
-    out = value.get<bool>();
-    return std::nullopt;
-}
-
-Problem readText(const json& value, std::string& out) {
-    if (!value.is_string()) return "is not a text";
-    out = value.get<std::string>();
-    return std::nullopt;
+    return json_record::readFloat(value, out, minimum, kLargestMeasure);
 }
 
 // `count` finite numbers of at most 100000 in size.
@@ -73,26 +58,12 @@ Problem readRotation(const json& value, NPCData& data) {
     return problem;
 }
 
-Problem readGender(const json& value, NPCData::Gender& out) {
-    if (!value.is_string()) return "is not a text";
-    const std::string gender = value.get<std::string>();
-    if (gender != "Boy" && gender != "Girl") return "is neither \"Boy\" nor \"Girl\"";
-    out = gender == "Boy" ? NPCData::Gender::Boy : NPCData::Gender::Girl;
-    return std::nullopt;
-}
-
-struct Field {
-    const char* name;
-    bool required;
-    std::function<Problem(const json&, NPCData&)> read;
-};
-
-const std::vector<Field>& recordFields() {
-    static const std::vector<Field> fields{
+const std::vector<Field<NPCData>>& recordFields() {
+    static const std::vector<Field<NPCData>> fields{
         {"nameKey", true, [](const json& v, NPCData& d) { return readInt(v, d.nameKey, 0); }},
         {"name", false, [](const json& v, NPCData& d) { return readText(v, d.name); }},
         {"isEnable", false, [](const json& v, NPCData& d) { return readBool(v, d.isEnable); }},
-        {"gender", false, [](const json& v, NPCData& d) { return readGender(v, d.gender); }},
+        {"gender", false, [](const json& v, NPCData& d) { return json_record::readGender(v, d.gender); }},
         {"initPosition", true, readPosition},
         {"rotationInit", false, readRotation},
         {"CosmeticID", false, [](const json& v, NPCData& d) { return readInt(v, d.CosmeticID, 0); }},
@@ -111,42 +82,6 @@ const std::vector<Field>& recordFields() {
     return fields;
 }
 
-bool isKnownField(const std::string& name) {
-    for (const Field& field : recordFields())
-        if (name == field.name) return true;
-    return false;
-}
-
-// The record, or nothing when one of its fields is wrong (logged).
-std::optional<NPCData> readRecord(const json& record, const std::string& where) {
-    if (!record.is_object()) {
-        engine::Log::error(where + ": is not an object; skipped");
-        return std::nullopt;
-    }
-    const std::string label = where + (record.contains("name") && record["name"].is_string()
-                                           ? " (\"" + record["name"].get<std::string>() + "\")"
-                                           : std::string());
-    for (const auto& [name, value] : record.items())
-        if (!isKnownField(name)) {
-            engine::Log::error(label + ": unknown field \"" + name + "\"; record skipped");
-            return std::nullopt;
-        }
-    NPCData data;
-    for (const Field& field : recordFields()) {
-        auto found = record.find(field.name);
-        if (found == record.end()) {
-            if (!field.required) continue;
-            engine::Log::error(label + ": field \"" + field.name + "\" is missing; record skipped");
-            return std::nullopt;
-        }
-        if (Problem problem = field.read(*found, data)) {
-            engine::Log::error(label + ": field \"" + field.name + "\" " + *problem + "; record skipped");
-            return std::nullopt;
-        }
-    }
-    return data;
-}
-
 std::vector<NPCData> readList(const json& root, const char* list, std::string_view file) {
     std::vector<NPCData> records;
     auto found = root.find(list);
@@ -157,7 +92,8 @@ std::vector<NPCData> readList(const json& root, const char* list, std::string_vi
     }
     for (std::size_t i = 0; i < found->size(); ++i) {
         const std::string where = std::string(file) + ": " + list + "[" + std::to_string(i) + "]";
-        if (std::optional<NPCData> record = readRecord((*found)[i], where)) records.push_back(*record);
+        if (std::optional<NPCData> record = json_record::readRecord((*found)[i], where, recordFields()))
+            records.push_back(*record);
     }
     return records;
 }

@@ -36,7 +36,8 @@ TEST(NpcRosterFileTest, aRecordWithAWrongFieldIsSkippedAndNamedWhileTheOthersAre
         {R"({"nameKey": 2, "name": "Bad", "initPosition": [0, 0, 0], "canLookAtPlayer": 1})",
          "roster.json: npcGirls[1] (\"Bad\"): field \"canLookAtPlayer\" is not true or false; record skipped"},
         {R"({"nameKey": 2, "name": "Bad", "initPosition": [0, 0, 0], "CosmeticID": -1})",
-         "roster.json: npcGirls[1] (\"Bad\"): field \"CosmeticID\" is out of range (-1); record skipped"},
+         "roster.json: npcGirls[1] (\"Bad\"): field \"CosmeticID\" is out of range (-1, not 0 to 1000000); record "
+         "skipped"},
         {R"({"nameKey": 2, "name": "Bad", "initPosition": [0, 0, 0], "distanceForTalking": -0.5})",
          "roster.json: npcGirls[1] (\"Bad\"): field \"distanceForTalking\" is out of range (-0.5); record skipped"},
         {R"({"nameKey": 2, "name": "Bad", "initPosition": [0, 0, 0], "gender": "Cat"})",

@@ -26,13 +26,12 @@ engine::CapsuleCollider* talkVolume(engine::SceneObject& npc) {
     return nullptr;
 }
 
-// Skips NPCs that are gone, and those hidden with their root (the menu's),
+// Skips those that are gone, and those hidden with their root (the menu's),
 // whose capsules must not move.
-template <typename Each>
-void eachNpc(const std::vector<engine::Ref<engine::SceneObject>>& npcs, Each each) {
-    for (const auto& npc : npcs)
-        if (npc && npc->activeInHierarchy())
-            if (auto* controller = npc->getComponent<NPCcontroller>()) each(*controller);
+template <class Driven, typename Each>
+void eachActive(const std::vector<engine::Ref<Driven>>& driven, Each each) {
+    for (const auto& component : driven)
+        if (component && component->object().activeInHierarchy()) each(*component);
 }
 
 } // namespace
@@ -60,17 +59,26 @@ void NPCManagerv2::onStart() {
     wasInit = true;
 }
 
+template <class Driven>
+const std::vector<engine::Ref<Driven>>&
+NPCManagerv2::driven(const std::vector<engine::Ref<engine::SceneObject>>& objects,
+                     std::vector<engine::Ref<Driven>>& cache) {
+    if (cache.size() == objects.size()) return cache;
+    cache.clear();
+    for (const auto& object : objects) cache.emplace_back(object ? object->getComponent<Driven>() : nullptr);
+    return cache;
+}
+
 void NPCManagerv2::onFrame() {
     if (!wasInit) return;
-    eachNpc(npcs, [](NPCcontroller& npc) { npc.ManualActionUpdate(); });
+    eachActive(driven(npcs, m_controllers), [](NPCcontroller& npc) { npc.ManualActionUpdate(); });
 }
 
 void NPCManagerv2::onPhysicsStep() {
     if (!wasInit) return;
-    eachNpc(npcs, [](NPCcontroller& npc) { npc.UpdateActionManual(); });
-    for (const engine::Ref<engine::SceneObject>& animal : npcsAnimals)
-        if (auto* controller = animal ? animal->getComponent<AnimalController>() : nullptr)
-            controller->UpdateActionManual();
+    eachActive(driven(npcs, m_controllers), [](NPCcontroller& npc) { npc.UpdateActionManual(); });
+    for (const engine::Ref<AnimalController>& animal : driven(npcsAnimals, m_animals))
+        if (animal) animal->UpdateActionManual();
 }
 
 void NPCManagerv2::GenerateNPC(CharacterGenere sex, const engine::SceneObject* npcSexModel, const NPCData* nPCData,

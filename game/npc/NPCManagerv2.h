@@ -11,7 +11,9 @@
 
 namespace veradell::game {
 
+class AnimalController;
 class CosmeticsNPC;
+class NPCcontroller;
 
 // Spawns its roster when it starts (girls, then boys, in record order) and
 // from then on drives every NPC it spawned: the talk check each frame, the
@@ -41,8 +43,17 @@ public:
 private:
     void fill(engine::SceneObject& npc, CharacterGenere sex, const NPCData& record);
 
+    // The components every step drives, looked up once per list rather
+    // than for every NPC at every step; looked up again when a list's length
+    // changes.
+    template <class Driven>
+    static const std::vector<engine::Ref<Driven>>& driven(const std::vector<engine::Ref<engine::SceneObject>>& objects,
+                                                          std::vector<engine::Ref<Driven>>& cache);
+
     // The cosmetics catalogue, found once for all the NPCs a start spawns.
     engine::Ref<CosmeticsNPC> m_catalogue;
+    std::vector<engine::Ref<NPCcontroller>> m_controllers;
+    std::vector<engine::Ref<AnimalController>> m_animals;
 };
 
 } // namespace veradell::game

@@ -69,9 +69,7 @@ void Skeleton::apply(const std::vector<BonePose>& pose) const {
         if (!m_animated[i]) continue;
         Transform* bone = m_bones[i].get();
         if (!bone) continue;
-        bone->setLocalPosition(pose[i].position);
-        bone->setLocalRotation(pose[i].rotation);
-        bone->setLocalScale(pose[i].scale);
+        bone->setLocalPose(pose[i].position, pose[i].rotation, pose[i].scale);
     }
 }
 

@@ -42,6 +42,13 @@ public:
         m_localScale = s;
         touch();
     }
+    // All three local values at once, as an animation writes a bone.
+    void setLocalPose(Vec3 p, Quat r, Vec3 s) {
+        m_localPosition = p;
+        m_localRotation = r.normalized();
+        m_localScale = s;
+        touch();
+    }
     void setLocalEulerAngles(Vec3 e) {
         m_localRotation = Quat::euler(e);
         touch();

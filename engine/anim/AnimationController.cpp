@@ -224,12 +224,15 @@ Vec3 AnimationController::getIKPosition(IKGoal goal) const {
     return transform().position();
 }
 
-void AnimationController::advance(float delta) {
+void AnimationController::advance(float delta, bool poseBones) {
     bind();
     advanceFade(delta);
     settle();
     if (m_play.entered) step(delta);
-    if (graph == m_play.graph) pose(delta);
+    m_pose.unposedDelta += delta;
+    if (!poseBones) return;
+    if (graph == m_play.graph) pose(m_pose.unposedDelta);
+    m_pose.unposedDelta = 0.0f;
     runIK();
 }
 

@@ -131,8 +131,10 @@ public:
     Vec3 getIKPosition(IKGoal goal) const;
     const IKGoalState& ikGoal(IKGoal goal) const { return m_ik.goals[static_cast<std::size_t>(goal)]; }
 
-    // One update; called by the AnimationSystem.
-    void advance(float delta);
+    // One update; called by the AnimationSystem. With `poseBones` false the
+    // state machine and its events move on but the bones keep their pose;
+    // the next update that poses them catches the layers' clocks up.
+    void advance(float delta, bool poseBones = true);
 
     void describe(FieldWriter& out) const override;
     void onCreate() override;
@@ -174,6 +176,7 @@ private:
         std::vector<BoundClip> layerClips;                 // per layer
         std::vector<std::vector<std::uint8_t>> layerMasks; // per layer, per bone
         std::vector<BonePose> base, from, scratch, result;
+        float unposedDelta = 0.0f; // time advanced since the bones were last posed
 
         Posing() = default;
         Posing(const Posing&) {}

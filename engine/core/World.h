@@ -86,6 +86,12 @@ public:
     // callback it waits until the outermost one returns.
     void flushActivations();
 
+    // Where the player looks from: the main camera's position at the last
+    // render, for systems that spend less on what is far from it. Empty
+    // before a main camera has rendered.
+    std::optional<Vec3> viewPoint() const { return m_viewPoint; }
+    void setViewPoint(std::optional<Vec3> point) { m_viewPoint = point; }
+
     // Active objects only.
     SceneObject* find(std::string_view name) const;
     SceneObject* findWithTag(std::string_view tag) const;
@@ -171,6 +177,7 @@ private:
 
     TimeState m_time;
     Logger m_log;
+    std::optional<Vec3> m_viewPoint;
     std::unique_ptr<RandomGenerator> m_random;
     std::unique_ptr<Clock> m_clock;
     std::vector<std::shared_ptr<void>> m_services;

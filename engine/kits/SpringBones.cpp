@@ -1,6 +1,7 @@
 #include "engine/kits/SpringBones.h"
 
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -29,6 +30,8 @@ void SpringBones::onAfterFrame() {
     if (m_chain.empty() || dt <= 0.0f) return;
     for (const Ref<Transform>& t : m_chain)
         if (!t) return; // a bone of the chain was destroyed
+    if (const std::optional<Vec3> eye = world().viewPoint())
+        if (Vec3::distance(transform().position(), *eye) > stillBeyond) return;
     restorePose();
     readAnchor();
     poseFrom(0);

@@ -25,13 +25,17 @@ struct SpringBoneCollider {
 // pose would put it, gravity pulls it down, damping calms it, the spheres
 // push it out, and each bone keeps its length. The chain's bones start from
 // their rest pose every frame, so the component owns their local poses.
-// Runs in scaled time; a paused game holds the chain still.
+// Runs in scaled time; a paused game holds the chain still, and so does one
+// far from the view.
 class SpringBones : public ComponentOf<SpringBones> {
 public:
     float stiffness = 20.0f; // pull back to the rest pose, per second squared per metre
     float damping = 4.0f;    // share of the speed lost per second
     Vec3 gravity{0.0f, -9.81f, 0.0f};
     float boneRadius = 0.02f; // thickness of the chain against the spheres
+    // Beyond this distance from the world's view point the chain holds still:
+    // nobody sees a ponytail swing from across the town.
+    float stillBeyond = 30.0f;
     std::vector<SpringBoneCollider> colliders;
 
     // The chain, this object first.

@@ -78,6 +78,8 @@ void RenderSystem::setShaderSupported(std::string_view name, bool supported) {
 }
 
 void RenderSystem::render(World& world) {
+    const Camera* main = Camera::main();
+    world.setViewPoint(main ? std::optional<Vec3>(main->transform().position()) : std::nullopt);
     const std::vector<Camera*> eyes = cameras();
     std::vector<std::vector<Ref<Renderer>>> seen;
     updateVisibility(seen);

@@ -1,7 +1,8 @@
 #include "AnimFixture.h"
-#include "BoneRig.h"
 
+#include "BoneRig.h"
 #include "engine/core/FieldWriter.h"
+#include "engine/render/Camera.h"
 
 #include <map>
 
@@ -87,6 +88,47 @@ TEST_F(AnimationPoseTest, aLoopingStateWrapsAClipMadeToPlayOnceAndAnotherStateHo
         for (int i = 0; i < 25; ++i) step();
         EXPECT_NEAR(hipsX(c), loop ? 0.5f : 2.0f, 1e-4f);
         tw->destroy(c.object());
+        step();
+    }
+}
+
+TEST_F(AnimationPoseTest, charactersFarFromTheViewPointArePosedLessOftenAndCatchUp) {
+    struct Case {
+        float distance;
+        int posesIn12Frames;
+    };
+    const Case cases[] = {
+        {0.0f, 12},
+        {AnimationSystem::kHalfRateDistance - 0.01f, 12},
+        {AnimationSystem::kHalfRateDistance, 6},
+        {AnimationSystem::kQuarterRateDistance - 0.01f, 6},
+        {AnimationSystem::kQuarterRateDistance, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        AnimatorGraphBuilder b("Far");
+        b.state("Slide", slideClip()).loop();
+        AnimationController& character = rigged(b.build());
+        // The view point is the main camera's, from the render before.
+        SceneObject& eye = tw->createObject("Eye");
+        eye.transform().setPosition({c.distance, 0.0f, 0.0f});
+        eye.addComponent<Camera>();
+        step();
+        int poses = 0;
+        float last = hipsX(character);
+        for (int frame = 0; frame < 12; ++frame) {
+            step();
+            if (hipsX(character) != last) ++poses;
+            last = hipsX(character);
+        }
+        EXPECT_EQ(poses, c.posesIn12Frames);
+        // The state's clock ran every frame, whatever the bones showed: once
+        // the camera has gone (at the end of the frame) and the next render
+        // has left no view point, the bones are posed where the clock is.
+        tw->destroy(eye);
+        step(3);
+        EXPECT_NEAR(hipsX(character), 1.6f, 1e-4f);
+        tw->destroy(character.object());
         step();
     }
 }

@@ -1,4 +1,5 @@
 #include "engine/kits/SpringBones.h"
+#include "engine/render/Camera.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,20 @@ TEST_F(SpringBonesTest, theChainStaysOutOfACollisionSphere) {
     EXPECT_LT(nearest, reach + 0.02f) << "the chain came to rest on the sphere";
     EXPECT_GT(tip().x, 0.1f) << "draped over the sphere, not hanging through it";
     expectLengthsKept();
+}
+
+TEST_F(SpringBonesTest, aChainFarFromTheViewPointHoldsStill) {
+    // The view point is the main camera's, from the render before.
+    SceneObject& eye = tw->createObject("Eye");
+    eye.addComponent<Camera>();
+    for (const float beyond : {-0.01f, 0.01f}) {
+        SCOPED_TRACE(beyond);
+        eye.transform().setPosition(bones[0]->position() + Vec3{springs->stillBeyond + beyond, 0.0f, 0.0f});
+        tw.step();
+        const Quat turn = bones[0]->localRotation();
+        run(0.5f);
+        EXPECT_EQ(!(bones[0]->localRotation() == turn), beyond < 0.0f);
+    }
 }
 
 TEST_F(SpringBonesTest, theChainFollowsItsAnchorAndHoldsStillWhilePaused) {

@@ -22,6 +22,7 @@
 #include "game/npc/CosmeticsNPC.h"
 #include "game/ui/AnimationAppear.h"
 #include "game/ui/SelectorEntryLabel.h"
+#include "game/ui/ShowWhileActive.h"
 
 #include <functional>
 #include <string>
@@ -199,22 +200,26 @@ void buildCollections(engine::World& world, SceneObject& playerRoot, CharacterSe
     selector.WingsCollection = wings;
 }
 
-void buildStage(engine::World& world, SceneObject& playerRoot) {
+// The stage and its lights, under one object that shows only while the
+// creator's camera does.
+SceneObject& buildStage(engine::World& world, SceneObject& playerRoot) {
+    SceneObject& props = world.createObject("StageProps", &playerRoot.transform());
     SceneObject& stage = block(world, "Stage", kStageSpot - Vec3(0.0f, 0.15f, 0.0f), {3.2f, 0.3f, 3.2f},
                                Color(0.62f, 0.46f, 0.32f, 1.0f));
-    stage.transform().setParent(&playerRoot.transform(), false);
+    stage.transform().setParent(&props.transform(), false);
     stage.transform().setLocalPosition(kStageSpot - Vec3(0.0f, 0.15f, 0.0f));
 
     // A key light over the camera's shoulder and a softer one from behind.
     for (const auto& [name, offset, intensity] : {std::tuple{"StageKeyLight", Vec3(1.2f, 2.6f, -1.6f), 1.6f},
                                                   std::tuple{"StageBackLight", Vec3(-1.5f, 2.4f, 1.8f), 0.8f}}) {
-        SceneObject& lamp = world.createObject(name, &playerRoot.transform());
+        SceneObject& lamp = world.createObject(name, &props.transform());
         lamp.transform().setLocalPosition(kStageSpot + offset);
         auto& light = lamp.addComponent<engine::Light>();
         light.type = engine::LightType::Point;
         light.range = 8.0f;
         light.intensity = intensity;
     }
+    return props;
 }
 
 SceneObject& buildCamera(engine::World& world, SceneObject& playerRoot) {
@@ -321,7 +326,7 @@ Ref<CharacterSelector> buildCreatorStage(engine::World& world, SceneObject& play
                                          const CreatorStageSetup& setup) {
     SceneObject& creator = world.createObject("CharacterSelector", &playerRoot.transform());
     auto& selector = creator.addComponent<CharacterSelector>();
-    buildStage(world, playerRoot);
+    SceneObject& stage = buildStage(world, playerRoot);
     SceneObject& girls = bodies(world, playerRoot, "Girls", true, kGirls);
     SceneObject& boys = bodies(world, playerRoot, "Boys", false, kBoys);
     boys.setActive(false);
@@ -329,6 +334,9 @@ Ref<CharacterSelector> buildCreatorStage(engine::World& world, SceneObject& play
     selector.boy = boys;
     buildCollections(world, playerRoot, selector);
     selector.camaraSelector = buildCamera(world, playerRoot);
+    auto& staging = playerRoot.addComponent<veradell::game::ShowWhileActive>();
+    staging.leader = selector.camaraSelector;
+    staging.shown = stage;
     buildControls(world, playerRoot, selector, setup);
     return selector;
 }

@@ -150,13 +150,10 @@ std::vector<std::shared_ptr<const engine::Sprite>> markerPictures() {
 
 std::shared_ptr<const engine::AudioClip> pickupSound() {
     static const std::shared_ptr<const engine::AudioClip> clip = [] {
-        std::shared_ptr<engine::AudioClip> made = silentClip("PickUp", 0.3f);
-        for (std::size_t i = 0; i < made->samples.size(); ++i) {
-            const float t = static_cast<float>(i) / kSoundSampleRate;
+        return writtenClip("PickUp", 0.3f, [](float t) {
             const float hz = 380.0f + 1600.0f * t;
-            made->samples[i] = 0.5f * std::exp(-t * 12.0f) * std::sin(2.0f * kPi * hz * t);
-        }
-        return made;
+            return 0.5f * std::exp(-t * 12.0f) * std::sin(2.0f * kPi * hz * t);
+        });
     }();
     return clip;
 }

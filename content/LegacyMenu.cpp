@@ -42,13 +42,10 @@ SceneObject& hidden(SceneObject& object) {
 
 // A short tone: the menu's click and start sounds.
 std::shared_ptr<engine::AudioClip> tone(const char* name, float seconds, float hertz) {
-    std::shared_ptr<engine::AudioClip> clip = silentClip(name, seconds);
-    for (std::size_t i = 0; i < clip->samples.size(); ++i) {
-        const float t = static_cast<float>(i) / kSoundSampleRate;
+    return writtenClip(name, seconds, [&](float t) {
         const float fade = 1.0f - t / seconds;
-        clip->samples[i] = 0.3f * fade * std::sin(2.0f * 3.14159265f * hertz * t);
-    }
-    return clip;
+        return 0.3f * fade * std::sin(2.0f * 3.14159265f * hertz * t);
+    });
 }
 
 void buildSquare(engine::World& world, MenuCodigo& menu) {

@@ -39,18 +39,14 @@ constexpr float kMattressTop = 0.5f;
 
 std::shared_ptr<const engine::AudioClip> sleepSound() {
     static const std::shared_ptr<const engine::AudioClip> clip = [] {
-        constexpr float kSeconds = 8.0f;
-        std::shared_ptr<engine::AudioClip> made = silentClip("Sleeping", kSeconds);
         SoundNoise noise;
         float low = 0.0f;
-        for (std::size_t i = 0; i < made->samples.size(); ++i) {
-            const float t = static_cast<float>(i) / kSoundSampleRate;
+        return writtenClip("Sleeping", 8.0f, [&](float t) {
             low += 0.015f * (noise.next() - low);
             // Slow breaths, in and out every four seconds, over a low hum.
             const float breath = std::pow(0.5f - 0.5f * std::cos(6.2831853f * t / 4.0f), 2.0f);
-            made->samples[i] = 3.0f * low * breath + 0.03f * std::sin(6.2831853f * 110.0f * t);
-        }
-        return made;
+            return 3.0f * low * breath + 0.03f * std::sin(6.2831853f * 110.0f * t);
+        });
     }();
     return clip;
 }

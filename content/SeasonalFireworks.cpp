@@ -136,16 +136,13 @@ void FireworkShow::describe(engine::FieldWriter& out) const {
 
 std::shared_ptr<const engine::AudioClip> fireworkBang() {
     static const std::shared_ptr<const engine::AudioClip> clip = [] {
-        std::shared_ptr<engine::AudioClip> made = silentClip("FireworkBang", 1.4f);
         SoundNoise noise;
         float rumble = 0.0f;
-        for (std::size_t i = 0; i < made->samples.size(); ++i) {
-            const float t = static_cast<float>(i) / kSoundSampleRate;
+        return writtenClip("FireworkBang", 1.4f, [&](float t) {
             rumble += (noise.next() - rumble) * 0.04f;
             const float crack = noise.next() * std::exp(-t * 30.0f);
-            made->samples[i] = 0.7f * crack + 2.5f * rumble * std::exp(-t * 3.0f);
-        }
-        return made;
+            return 0.7f * crack + 2.5f * rumble * std::exp(-t * 3.0f);
+        });
     }();
     return clip;
 }

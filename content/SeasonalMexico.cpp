@@ -64,14 +64,11 @@ void schoolBunting(engine::World& world, SceneObject& parent) {
 
 std::shared_ptr<const engine::AudioClip> bellSound() {
     static const std::shared_ptr<const engine::AudioClip> clip = [] {
-        std::shared_ptr<engine::AudioClip> made = silentClip("Campana", 2.5f);
-        for (std::size_t i = 0; i < made->samples.size(); ++i) {
-            const float t = static_cast<float>(i) / kSoundSampleRate;
+        return writtenClip("Campana", 2.5f, [](float t) {
             const float phase = 2.0f * engine::math::kPi * 392.0f * t;
-            made->samples[i] = 0.45f * std::exp(-t * 1.8f) *
-                               (std::sin(phase) + 0.5f * std::sin(2.76f * phase) + 0.25f * std::sin(5.4f * phase));
-        }
-        return made;
+            return 0.45f * std::exp(-t * 1.8f) *
+                   (std::sin(phase) + 0.5f * std::sin(2.76f * phase) + 0.25f * std::sin(5.4f * phase));
+        });
     }();
     return clip;
 }

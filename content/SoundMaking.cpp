@@ -13,4 +13,12 @@ std::shared_ptr<engine::AudioClip> silentClip(const char* name, float seconds) {
     return clip;
 }
 
+std::shared_ptr<engine::AudioClip> writtenClip(const char* name, float seconds,
+                                               const std::function<float(float t)>& sample) {
+    std::shared_ptr<engine::AudioClip> clip = silentClip(name, seconds);
+    for (std::size_t i = 0; i < clip->samples.size(); ++i)
+        clip->samples[i] = sample(static_cast<float>(i) / kSoundSampleRate);
+    return clip;
+}
+
 } // namespace content

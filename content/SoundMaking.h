@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace engine {
@@ -15,6 +16,10 @@ constexpr int kSoundSampleRate = 22050;
 
 // A clip of `seconds` of silence named `name`, for a sound to be written into.
 std::shared_ptr<engine::AudioClip> silentClip(const char* name, float seconds);
+// A clip whose every sample is `sample(t)`, t in seconds from its start, asked
+// in order from the first sample to the last (so `sample` may keep state).
+std::shared_ptr<engine::AudioClip> writtenClip(const char* name, float seconds,
+                                               const std::function<float(float t)>& sample);
 
 // White noise in -1..1 from a fixed seed, so a sound is the same every run.
 struct SoundNoise {

@@ -54,16 +54,13 @@ const Color kLamp{1.0f, 0.95f, 0.7f};
 // A low idle hum that loops without a click: whole cycles of a 50 Hz note and
 // its overtones, beating at the firing rate, with a little roughness.
 std::shared_ptr<engine::AudioClip> engineHum() {
-    auto clip = silentClip("car_engine", 1.0f);
     SoundNoise noise;
-    for (std::size_t i = 0; i < clip->samples.size(); ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(kSoundSampleRate);
+    return writtenClip("car_engine", 1.0f, [&](float t) {
         const float phase = 2.0f * engine::math::kPi * 50.0f * t;
         const float tone = 0.5f * std::sin(phase) + 0.3f * std::sin(2.0f * phase) + 0.15f * std::sin(3.0f * phase);
         const float firing = 0.75f + 0.25f * std::sin(4.0f * phase);
-        clip->samples[i] = 0.5f * (tone * firing + 0.05f * noise.next());
-    }
-    return clip;
+        return 0.5f * (tone * firing + 0.05f * noise.next());
+    });
 }
 
 SceneObject& piece(engine::World& world, SceneObject& parent, const char* name, Vec3 at, Vec3 size, Color color,

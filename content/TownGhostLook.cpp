@@ -208,19 +208,16 @@ std::vector<std::shared_ptr<const engine::Sprite>> notePhotos() {
 std::shared_ptr<const engine::AudioClip> townAmbienceSound() {
     static const std::shared_ptr<const engine::AudioClip> clip = [] {
         constexpr float kSeconds = 6.0f;
-        std::shared_ptr<engine::AudioClip> made = silentClip("TownAmbience", kSeconds);
         SoundNoise noise;
         float wind = 0.0f;
-        for (std::size_t i = 0; i < made->samples.size(); ++i) {
-            const float t = static_cast<float>(i) / kSoundSampleRate;
+        return writtenClip("TownAmbience", kSeconds, [&](float t) {
             wind += 0.02f * (noise.next() - wind);
             const float gust = 0.55f + 0.45f * std::sin(kTau * t / kSeconds);
             const float beat = std::fmod(t, 0.9f);
             const bool chirping = beat < 0.18f && std::fmod(beat, 0.06f) < 0.03f;
             const float cricket = chirping ? 0.06f * std::sin(kTau * 4200.0f * t) : 0.0f;
-            made->samples[i] = 2.5f * wind * gust + cricket;
-        }
-        return made;
+            return 2.5f * wind * gust + cricket;
+        });
     }();
     return clip;
 }
@@ -228,17 +225,14 @@ std::shared_ptr<const engine::AudioClip> townAmbienceSound() {
 std::shared_ptr<const engine::AudioClip> paperSound() {
     static const std::shared_ptr<const engine::AudioClip> clip = [] {
         constexpr float kSeconds = 0.35f;
-        std::shared_ptr<engine::AudioClip> made = silentClip("NotePaper", kSeconds);
         SoundNoise noise;
         float low = 0.0f;
-        for (std::size_t i = 0; i < made->samples.size(); ++i) {
-            const float t = static_cast<float>(i) / kSoundSampleRate;
+        return writtenClip("NotePaper", kSeconds, [&](float t) {
             const float n = noise.next();
             low += 0.3f * (n - low);
             const float crackle = std::fmod(t * 37.0f, 1.0f) < 0.35f ? 1.0f : 0.4f;
-            made->samples[i] = 0.5f * (n - low) * crackle * (1.0f - t / kSeconds);
-        }
-        return made;
+            return 0.5f * (n - low) * crackle * (1.0f - t / kSeconds);
+        });
     }();
     return clip;
 }

@@ -412,21 +412,14 @@ engine::Routine MenuCodigo::DownloadPicture(std::string url) {
 }
 
 void MenuCodigo::ChangeResolution(float value) {
-    const int level = static_cast<int>(value);
-    engine::Prefs::setInt(PrefsKeys::Resolution, level);
-    settings::relabel(resolutionLabel.get(), "ui_res" + std::to_string(level));
-    engine::Screen::setResolution(settings::resolutionOf(level));
+    settings::applyResolution(static_cast<int>(value), resolutionLabel.get());
 }
 
 void MenuCodigo::ChangeShadowQuality(float value) {
     const int level = static_cast<int>(value);
     applyQuality(level);
-    engine::Prefs::setInt(PrefsKeys::Shadows, level);
-    settings::relabel(qualityLabel.get(), "ui_quality" + std::to_string(level));
-    engine::QualitySettings::setVSyncCount(0);
-    engine::QualitySettings::setAntiAliasing(0);
+    settings::keepShadowQuality(level, qualityLabel.get());
     engine::Time::setTargetFrameRate(kFrameRate);
-    engine::Screen::setSleepTimeout(engine::Screen::kNeverSleep);
 }
 
 void MenuCodigo::ToggleTree(bool active) {

@@ -125,20 +125,13 @@ void MenuGame::ChangeInputMetod(bool action) {
 }
 
 void MenuGame::ChangeResolution(float value) {
-    const int level = static_cast<int>(value);
-    engine::Prefs::setInt(PrefsKeys::Resolution, level);
-    settings::relabel(at(labelSliders, kResolution), "ui_res" + std::to_string(level));
-    engine::Screen::setResolution(settings::resolutionOf(level));
+    settings::applyResolution(static_cast<int>(value), at(labelSliders, kResolution));
 }
 
 void MenuGame::ChangeShadowQuality(float value) {
     const int level = static_cast<int>(value);
     applyQuality(level);
-    engine::Prefs::setInt(PrefsKeys::Shadows, level);
-    settings::relabel(at(labelSliders, kQuality), "ui_quality" + std::to_string(level));
-    engine::QualitySettings::setVSyncCount(0);
-    engine::QualitySettings::setAntiAliasing(0);
-    engine::Screen::setSleepTimeout(engine::Screen::kNeverSleep);
+    settings::keepShadowQuality(level, at(labelSliders, kQuality));
 }
 
 void MenuGame::ChangeCameraSentive(float value) {

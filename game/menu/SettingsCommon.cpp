@@ -4,8 +4,10 @@
 #include "engine/kits/SkySystem.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/Light.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/core/PrefsKeys.h"
 #include "game/lang/TextoUI.h"
 
 #include <array>
@@ -41,6 +43,20 @@ void relabel(engine::Text* label, const std::string& key) {
     if (!keyed) return;
     keyed->key = key;
     keyed->UpdateText();
+}
+
+void applyResolution(int level, engine::Text* label) {
+    engine::Prefs::setInt(PrefsKeys::Resolution, level);
+    relabel(label, "ui_res" + std::to_string(level));
+    engine::Screen::setResolution(resolutionOf(level));
+}
+
+void keepShadowQuality(int level, engine::Text* label) {
+    engine::Prefs::setInt(PrefsKeys::Shadows, level);
+    relabel(label, "ui_quality" + std::to_string(level));
+    engine::QualitySettings::setVSyncCount(0);
+    engine::QualitySettings::setAntiAliasing(0);
+    engine::Screen::setSleepTimeout(engine::Screen::kNeverSleep);
 }
 
 std::string decimal(float value) {

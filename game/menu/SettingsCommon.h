@@ -32,6 +32,12 @@ engine::Resolution resolutionOf(int level);
 // Points the key-driven label on `label`'s object at `key` and refreshes it.
 void relabel(engine::Text* label, const std::string& key);
 
+// Keeps the resolution level, labels it and asks the window for its size.
+void applyResolution(int level, engine::Text* label);
+// Keeps the shadow quality level and labels it; every quality change also
+// turns off vertical sync and antialiasing and keeps the screen awake.
+void keepShadowQuality(int level, engine::Text* label);
+
 // A number as the settings labels write it: the shortest decimal that reads
 // back as the same float ("5", "0.25").
 std::string decimal(float value);

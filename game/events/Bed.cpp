@@ -2,8 +2,6 @@
 
 #include "engine/anim/AnimationController.h"
 #include "engine/core/FieldWriter.h"
-#include "engine/input/Input.h"
-#include "engine/input/VirtualInput.h"
 #include "engine/physics/CharacterCapsule.h"
 #include "game/animals/CharacterIA.h"
 #include "game/character/Character.h"
@@ -11,6 +9,7 @@
 #include "game/events/EventCollider.h"
 #include "game/ghost/EventGhost.h"
 #include "game/input/CharacterControllerUser.h"
+#include "game/input/InteractPress.h"
 #include "game/npc/NPCInteraction.h"
 #include "game/npc/NPCManagerv2.h"
 #include "game/npc/NPCcontroller.h"
@@ -20,12 +19,7 @@ namespace {
 
 using engine::SceneObject;
 
-// On a keyboard "Talk" follows the F key, so the release of a press of F
-// is not a second press.
-bool pressed() {
-    const bool talkReleased = engine::VirtualInput::getButtonUp("Talk") && !engine::Input::getKeyUp(engine::Key::F);
-    return engine::Input::getKeyDown(engine::Key::F) || talkReleased;
-}
+bool pressed() { return interactTapped(); }
 
 template <class T>
 void enable(SceneObject& object, bool on) {

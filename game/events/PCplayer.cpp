@@ -3,12 +3,11 @@
 #include "engine/core/FieldWriter.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
-#include "engine/input/VirtualInput.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/events/EventCollider.h"
 #include "game/events/PCcontroller.h"
+#include "game/input/InteractPress.h"
 
 #include <stdexcept>
 #include <string>
@@ -17,12 +16,7 @@ namespace veradell::game {
 
 namespace {
 
-// F also works the "Talk" button, whose release ends that same tap: it
-// counts once.
-bool interactionPressed() {
-    const bool talkReleased = engine::VirtualInput::getButtonUp("Talk") && !engine::Input::getKeyUp(engine::Key::F);
-    return engine::Input::getKeyDown(engine::Key::F) || talkReleased;
-}
+bool interactionPressed() { return interactTapped(); }
 
 } // namespace
 

@@ -6,8 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Controllers.h"
-#include "engine/input/Input.h"
-#include "engine/input/VirtualInput.h"
 #include "engine/kits/SkySystem.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/platform/Prefs.h"
@@ -17,7 +15,7 @@
 #include "game/core/GameState.h"
 #include "game/core/PrefsKeys.h"
 #include "game/input/CharacterControllerUser.h"
-#include "game/input/InputController.h"
+#include "game/input/InteractPress.h"
 #include "game/interaction/PlayerUserActions.h"
 #include "game/lang/LanguageManager.h"
 
@@ -45,13 +43,7 @@ void setActive(const std::vector<Ref<SceneObject>>& list, int index, bool active
 
 bool isActive(const Ref<SceneObject>& object) { return object && object->activeSelf(); }
 
-// On a keyboard "Talk" follows the F key, so the release of a press of F
-// is not a second press.
-bool interactionPressed() {
-    const auto& state = InputController::Instance();
-    const bool talkReleased = engine::VirtualInput::getButtonUp("Talk") && !engine::Input::getKeyUp(engine::Key::F);
-    return engine::Input::getKeyDown(engine::Key::F) || talkReleased || (state && state->action3);
-}
+bool interactionPressed() { return interactOrUseTapped(); }
 
 void fire(const Ref<SceneObject>& object, const char* trigger) {
     if (!object) return;

@@ -3,23 +3,15 @@
 #include "engine/anim/AnimationController.h"
 #include "engine/core/FieldWriter.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/input/VirtualInput.h"
 #include "engine/physics/CharacterCapsule.h"
 #include "game/character/Character.h"
 #include "game/input/CharacterControllerUser.h"
-#include "game/input/InputController.h"
+#include "game/input/InteractPress.h"
 
 namespace veradell::game {
 namespace {
 
-// On a keyboard "Talk" follows the F key, so the release of a press of F
-// is not a second press.
-bool usePressed() {
-    const auto& state = InputController::Instance();
-    const bool talkReleased = engine::VirtualInput::getButtonUp("Talk") && !engine::Input::getKeyUp(engine::Key::F);
-    return engine::Input::getKeyDown(engine::Key::F) || talkReleased || (state && state->action3);
-}
+bool usePressed() { return interactOrUseTapped(); }
 
 template <class T>
 void enable(engine::SceneObject& object, bool on) {

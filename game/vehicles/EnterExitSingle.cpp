@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "game/input/CharacterControllerUser.h"
 #include "game/input/InputController.h"
+#include "game/input/InteractPress.h"
 #include "game/menu/MenuGame.h"
 #include "game/vehicles/SpawnPoint.h"
 
@@ -66,12 +67,8 @@ void EnterExitSingle::onTriggerExit(engine::Collider& other) {
     Human = nullptr;
 }
 
-// On a keyboard "Talk" follows F, so the release of the F that got the
-// driver out is no new request to get in.
-bool EnterExitSingle::enterAsked() const {
-    const bool talkReleased = engine::VirtualInput::getButtonUp("Talk") && !engine::Input::getKeyUp(Key::F);
-    return engine::Input::getKeyDown(Key::F) || entrar || talkReleased || useButtonPressed();
-}
+// The release of the F that got the driver out is no new request to get in.
+bool EnterExitSingle::enterAsked() const { return veradell::game::interactTapped() || entrar || useButtonPressed(); }
 
 // The use button of a pad or of the touch controls, which have no F.
 bool EnterExitSingle::useButtonPressed() const {

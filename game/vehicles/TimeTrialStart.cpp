@@ -1,9 +1,8 @@
 #include "game/vehicles/TimeTrialStart.h"
 
 #include "engine/core/FieldWriter.h"
-#include "engine/input/Input.h"
-#include "engine/input/VirtualInput.h"
 #include "engine/physics/Collider.h"
+#include "game/input/InteractPress.h"
 #include "game/vehicles/CarMiniGame.h"
 
 namespace veradell::game {
@@ -22,8 +21,7 @@ void TimeTrialStart::onTriggerExit(engine::Collider& other) {
 
 void TimeTrialStart::onFrame() {
     if (!firetag || !Human || !Human->activeInHierarchy()) return;
-    const bool talkReleased = engine::VirtualInput::getButtonUp("Talk") && !engine::Input::getKeyUp(engine::Key::F);
-    if (engine::Input::getKeyDown(engine::Key::F) || talkReleased) StartMiniGame();
+    if (interactTapped()) StartMiniGame();
 }
 
 void TimeTrialStart::StartMiniGame() {

@@ -111,11 +111,8 @@ veradell::game::PCcontroller& sharedScreens(engine::World& world) {
 
 SceneObject& part(engine::World& world, const char* name, SceneObject& parent, Vec3 centre, Vec3 size, Color color,
                   bool solid) {
-    SceneObject& object = world.createObject(name, &parent.transform());
-    object.transform().setLocalPosition(centre);
-    object.transform().setLocalScale(size);
+    SceneObject& object = paintedPart(world, name, parent, centre, size, color);
     if (solid) object.addComponent<engine::BoxCollider>();
-    paint(object, "box", color);
     return object;
 }
 

@@ -40,16 +40,6 @@ constexpr float kDoorwayHeight = 2.4f;
 constexpr float kSwingSeconds = 0.8f;
 constexpr float kDoorFade = 0.15f;
 
-// A painted box below `parent`, placed in its space, with no collider.
-SceneObject& piece(engine::World& world, const char* name, SceneObject& parent, Vec3 centre, Vec3 size, Color color,
-                   const char* shape = "box") {
-    SceneObject& object = world.createObject(name, &parent.transform());
-    object.transform().setLocalPosition(centre);
-    object.transform().setLocalScale(size);
-    paint(object, shape, color);
-    return object;
-}
-
 SceneObject& triggerBox(engine::World& world, const char* name, SceneObject& parent, Vec3 centre, Vec3 size) {
     SceneObject& object = world.createObject(name, &parent.transform());
     object.transform().setLocalPosition(centre);
@@ -113,11 +103,11 @@ SceneObject& seat(engine::World& world, const std::string& name, Vec3 feet, floa
     reach.size = {length + 0.4f, 1.2f, 1.0f};
     reach.center = {0.0f, 0.6f, 0.0f};
 
-    piece(world, "Seat", root, {0.0f, 0.43f, 0.0f}, {length, 0.06f, 0.48f}, color);
+    paintedPart(world, "Seat", root, {0.0f, 0.43f, 0.0f}, {length, 0.06f, 0.48f}, color);
     const Color legs{color.r * 0.6f, color.g * 0.6f, color.b * 0.6f, 1.0f};
     for (const float x : {-0.5f * length + 0.04f, 0.5f * length - 0.04f})
-        for (const float z : {-0.2f, 0.2f}) piece(world, "Leg", root, {x, 0.2f, z}, {0.05f, 0.4f, 0.05f}, legs);
-    if (withBack) piece(world, "Back", root, {0.0f, 0.75f, -0.22f}, {length, 0.5f, 0.05f}, color);
+        for (const float z : {-0.2f, 0.2f}) paintedPart(world, "Leg", root, {x, 0.2f, z}, {0.05f, 0.4f, 0.05f}, legs);
+    if (withBack) paintedPart(world, "Back", root, {0.0f, 0.75f, -0.22f}, {length, 0.5f, 0.05f}, color);
 
     SceneObject& solid = world.createObject("Solid", &root.transform());
     solid.transform().setLocalPosition({0.0f, 0.23f, 0.0f});
@@ -167,10 +157,10 @@ SceneObject& buildDoor(engine::World& world, const std::string& name, Vec3 hinge
     SceneObject& leaf = world.createObject("Leaf", &door.transform());
     leaf.addComponent<engine::RigidBody>().isKinematic = true;
     SceneObject& panel =
-        piece(world, "Panel", leaf, {width * 0.5f, height * 0.5f, 0.0f}, {width, height, 0.06f}, color);
+        paintedPart(world, "Panel", leaf, {width * 0.5f, height * 0.5f, 0.0f}, {width, height, 0.06f}, color);
     panel.addComponent<engine::BoxCollider>();
     const Color brass{0.85f, 0.7f, 0.3f, 1.0f};
-    piece(world, "Knob", leaf, {width - 0.12f, 1.0f, 0.0f}, {0.07f, 0.07f, 0.16f}, brass, "sphere");
+    paintedPart(world, "Knob", leaf, {width - 0.12f, 1.0f, 0.0f}, {0.07f, 0.07f, 0.16f}, brass, "sphere");
 
     const Vec3 reach{width + 0.6f, 2.0f, 1.2f};
     SceneObject& front = triggerBox(world, "DoorFront", door, {width * 0.5f, 1.0f, 0.75f}, reach);
@@ -232,7 +222,8 @@ SceneObject& buildOldSeat(engine::World& world, const std::string& name, Vec3 fe
     SceneObject& root = world.createObject(name);
     root.transform().setPosition(feet);
     root.transform().setRotation(Quat::euler(0.0f, yaw, 0.0f));
-    SceneObject& stool = piece(world, "Stool", root, {0.0f, 0.22f, 0.0f}, {0.55f, 0.22f, 0.55f}, color, "cylinder");
+    SceneObject& stool =
+        paintedPart(world, "Stool", root, {0.0f, 0.22f, 0.0f}, {0.55f, 0.22f, 0.55f}, color, "cylinder");
     stool.addComponent<engine::BoxCollider>().size = {1.0f, 2.0f, 1.0f}; // the cylinder's own size
 
     SceneObject& colliders = triggerBox(world, "Colliders", root, {0.0f, 1.0f, 0.3f}, {1.6f, 2.0f, 1.8f});

@@ -172,6 +172,15 @@ engine::MeshRenderer& paint(SceneObject& object, const char* shape, Color color)
     return renderer;
 }
 
+SceneObject& paintedPart(engine::World& world, const char* name, SceneObject& parent, Vec3 centre, Vec3 size,
+                         Color color, const char* shape) {
+    SceneObject& object = world.createObject(name, &parent.transform());
+    object.transform().setLocalPosition(centre);
+    object.transform().setLocalScale(size);
+    paint(object, shape, color);
+    return object;
+}
+
 SceneObject& block(engine::World& world, const char* name, Vec3 centre, Vec3 size, Color color, Quat rotation) {
     SceneObject& object = world.createObject(name);
     object.transform().setPosition(centre);

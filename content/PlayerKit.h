@@ -22,6 +22,12 @@ constexpr int kPlayerLayer = 8;
 
 engine::MeshRenderer& paint(engine::SceneObject& object, const char* shape, engine::Color color);
 
+// A painted shape below `parent`, centred on `centre` in its space and scaled
+// to `size`, with no collider.
+engine::SceneObject& paintedPart(engine::World& world, const char* name, engine::SceneObject& parent,
+                                 engine::Vec3 centre, engine::Vec3 size, engine::Color color,
+                                 const char* shape = "box");
+
 // A solid box: a unit cube scaled to `size`, centred on `centre`.
 engine::SceneObject& block(engine::World& world, const char* name, engine::Vec3 centre, engine::Vec3 size,
                            engine::Color color, engine::Quat rotation = engine::Quat::identity());

@@ -32,27 +32,19 @@ constexpr float kHoverSeconds = 3.0f;
 const Color kPale{0.86f, 0.93f, 1.0f, 0.5f};
 const Color kHair{0.02f, 0.02f, 0.04f, 0.75f};
 
-SceneObject& part(engine::World& world, const char* name, SceneObject& parent, Vec3 at, Vec3 size, Color color,
-                  const char* mesh) {
-    SceneObject& object = world.createObject(name, &parent.transform());
-    object.transform().setLocalPosition(at);
-    object.transform().setLocalScale(size);
-    paint(object, mesh, color);
-    return object;
-}
-
 // A long white dress, thin arms, a pale face with dark eyes, black hair
 // down the back; the whole of it see-through.
 void buildBody(engine::World& world, SceneObject& figure) {
-    part(world, "Dress", figure, {0.0f, 0.85f, 0.0f}, {0.5f, 0.72f, 0.38f}, kPale, "capsule");
-    part(world, "Hem", figure, {0.0f, 0.28f, 0.0f}, {0.64f, 0.26f, 0.52f}, kPale, "cylinder");
-    part(world, "Face", figure, {0.0f, 1.66f, 0.02f}, {0.25f, 0.27f, 0.25f}, kPale, "sphere");
-    part(world, "HairTop", figure, {0.0f, 1.73f, -0.04f}, {0.27f, 0.22f, 0.26f}, kHair, "sphere");
-    part(world, "HairBack", figure, {0.0f, 1.4f, -0.1f}, {0.3f, 0.66f, 0.08f}, kHair, "box");
+    paintedPart(world, "Dress", figure, {0.0f, 0.85f, 0.0f}, {0.5f, 0.72f, 0.38f}, kPale, "capsule");
+    paintedPart(world, "Hem", figure, {0.0f, 0.28f, 0.0f}, {0.64f, 0.26f, 0.52f}, kPale, "cylinder");
+    paintedPart(world, "Face", figure, {0.0f, 1.66f, 0.02f}, {0.25f, 0.27f, 0.25f}, kPale, "sphere");
+    paintedPart(world, "HairTop", figure, {0.0f, 1.73f, -0.04f}, {0.27f, 0.22f, 0.26f}, kHair, "sphere");
+    paintedPart(world, "HairBack", figure, {0.0f, 1.4f, -0.1f}, {0.3f, 0.66f, 0.08f}, kHair, "box");
     for (const float side : {-1.0f, 1.0f}) {
-        part(world, "Eye", figure, {0.055f * side, 1.68f, 0.125f}, {0.05f, 0.035f, 0.03f}, Color::black(), "sphere");
-        part(world, "Arm", figure, {0.29f * side, 1.12f, 0.04f}, {0.09f, 0.32f, 0.09f}, kPale, "capsule");
-        part(world, "Hand", figure, {0.3f * side, 0.8f, 0.06f}, {0.08f, 0.1f, 0.08f}, kPale, "sphere");
+        paintedPart(world, "Eye", figure, {0.055f * side, 1.68f, 0.125f}, {0.05f, 0.035f, 0.03f}, Color::black(),
+                    "sphere");
+        paintedPart(world, "Arm", figure, {0.29f * side, 1.12f, 0.04f}, {0.09f, 0.32f, 0.09f}, kPale, "capsule");
+        paintedPart(world, "Hand", figure, {0.3f * side, 0.8f, 0.06f}, {0.08f, 0.1f, 0.08f}, kPale, "sphere");
     }
     auto& glow = world.createObject("Glow", &figure.transform()).addComponent<engine::Light>();
     glow.transform().setLocalPosition({0.0f, 1.3f, 0.7f});
@@ -160,7 +152,8 @@ SceneObject& buildParticles(engine::World& world, const char* name, Vec3 centre)
     constexpr int kMotes = 16;
     for (int i = 0; i < kMotes; ++i) {
         const std::string mote = "Mote" + std::to_string(i + 1);
-        part(world, mote.c_str(), root, centre, {0.05f, 0.05f, 0.05f}, Color{0.85f, 0.88f, 0.95f, 0.7f}, "sphere");
+        paintedPart(world, mote.c_str(), root, centre, {0.05f, 0.05f, 0.05f}, Color{0.85f, 0.88f, 0.95f, 0.7f},
+                    "sphere");
         engine::BoneTrack& track = clip->tracks.emplace_back();
         track.bone = mote;
         const float phase = kTau * static_cast<float>(i) / kMotes;
